@@ -1,0 +1,45 @@
+// The state of one evaluation: the number and string stacks and the result
+// mode. Operand tokens push onto them, operators combine their top entries.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/error.hpp"
+#include "eval/evaluator.hpp"
+
+namespace tailrun {
+
+inline constexpr int kEvalStackCapacity = 32;
+
+struct EvalState {
+  double num[kEvalStackCapacity];
+  std::string str[kEvalStackCapacity];
+  int nc = 0;  // numbers pushed
+  int sc = 0;  // strings pushed
+  ResultKind mode = ResultKind::String;
+
+  void push_number(double v);
+  void push_string(std::string_view v);
+  std::string& push_string_slot();  // pushes an empty-or-stale slot for the caller to fill
+  void apply_char_at();
+};
+
+// Counts nested executor and evaluator activations so that runaway recursion
+// in a program stops with an error before the machine stack runs out.
+class NestingGuard {
+ public:
+  static constexpr int kLimit = 20000;
+  explicit NestingGuard(Runtime& rt) : rt_(rt) {
+    if (++rt_.nesting > kLimit) {
+      --rt_.nesting;
+      raise("Stack overflow");
+    }
+  }
+  ~NestingGuard() { --rt_.nesting; }
+
+ private:
+  Runtime& rt_;
+};
+
+}  // namespace tailrun

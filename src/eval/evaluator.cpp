@@ -1,0 +1,302 @@
+#include "eval/evaluator.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "base/error.hpp"
+#include "base/numeric.hpp"
+#include "eval/builtins.hpp"
+#include "eval/operands.hpp"
+#include "eval/tokens.hpp"
+
+namespace tailrun {
+
+namespace {
+
+[[noreturn]] void stack_overflow() { raise("Expression too complex: more than 32 pending values"); }
+
+// Binary numeric operators: apply the underflow rule, then combine l and r.
+// Returns false when the operator found no left operand.
+inline bool pop_pair(EvalState& s) {
+  if (s.nc > 0) --s.nc;
+  return s.nc > 0;
+}
+
+double power(double base, double exponent) {
+  if (exponent == 0) return 1;
+  if (std::trunc(exponent) == exponent && std::fabs(exponent) < 2147483647.0) {
+    // Repeated squaring, as integral powers are defined; negative bases allowed.
+    int64_t n = static_cast<int64_t>(std::fabs(exponent));
+    double result = 1, factor = base;
+    while (n > 0) {
+      if (n & 1) result *= factor;
+      factor *= factor;
+      n >>= 1;
+    }
+    if (exponent < 0) {
+      if (result == 0) raise(kFloatDivByZero);
+      result = 1 / result;
+    }
+    return checked_result(result);
+  }
+  if (base == 0) raise(kFloatDivByZero);
+  if (base < 0) raise("");  // the invalid-argument error carries no message
+  return checked_result(std::exp(exponent * std::log(base)));
+}
+
+int32_t modular_inverse(int32_t a, int32_t m) {
+  if (m <= 0) return m - 1;
+  for (int32_t k = m - 1; k >= 0; --k) {
+    int32_t product = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(k));
+    if (product % m == 1) return k;
+  }
+  return -1;
+}
+
+bool compare(uint8_t op, int c) {
+  switch (op) {
+    case 60: return c == 0;
+    case 61: return c != 0;
+    case 62: return c > 0;
+    case 63: return c < 0;
+    case 64: return c >= 0;
+    default: return c <= 0;
+  }
+}
+
+int compare_numbers(double l, double r) { return l < r ? -1 : (l > r ? 1 : 0); }
+
+// Every occurrence of `part` removed from `text`, scanning from the left again
+// after each removal.
+void remove_all(std::string& text, const std::string& part) {
+  if (part.empty()) return;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part))
+    text.erase(at, part.size());
+}
+
+void apply_string_operator(EvalState& s, uint8_t op) {
+  switch (op) {
+    case 54:  // concatenation
+      if (s.sc >= 2) {
+        s.str[s.sc - 2] += s.str[s.sc - 1];
+        --s.sc;
+      }
+      return;
+    case 55:  // removal
+      if (s.sc > 0) --s.sc;
+      if (s.sc > 0) remove_all(s.str[s.sc - 1], s.str[s.sc]);
+      return;
+    case 60: case 61: case 62: case 63: case 64: case 65: {
+      s.mode = ResultKind::Number;
+      if (s.sc > 0) --s.sc;
+      if (s.sc == 0) return;
+      --s.sc;
+      int c = s.str[s.sc].compare(s.str[s.sc + 1]);  // byte-wise, unsigned
+      s.push_number(compare(op, c) ? -1 : 0);
+      return;
+    }
+    case 75:  // character at: acts on one number and one string
+      s.apply_char_at();
+      return;
+    default:
+      return;  // numeric-only operators leave both stacks alone in string mode
+  }
+}
+
+void apply_numeric_operator(EvalState& s, uint8_t op) {
+  double* n = s.num;
+  switch (op) {
+    case 53:
+      if (s.nc > 0) n[s.nc - 1] = ~round32(n[s.nc - 1]);
+      return;
+    case 73:
+      if (s.nc > 0) n[s.nc - 1] = -n[s.nc - 1];
+      return;
+    case 75:
+      s.apply_char_at();
+      return;
+    case 54:
+      if (s.nc >= 2) {
+        --s.nc;
+        n[s.nc - 1] = checked_result(n[s.nc - 1] + n[s.nc]);
+      }
+      return;
+    case 55:
+      if (s.nc == 1) n[0] = -n[0];
+      if (!pop_pair(s)) return;
+      n[s.nc - 1] = checked_result(n[s.nc - 1] - n[s.nc]);
+      return;
+    default:
+      break;
+  }
+  if (!pop_pair(s)) return;
+  double& l = n[s.nc - 1];
+  const double r = n[s.nc];
+  switch (op) {
+    case 50: l = round32(l) & round32(r); break;
+    case 51: l = round32(l) | round32(r); break;
+    case 52: l = round32(l) ^ round32(r); break;
+    case 56: l = checked_result(l * r); break;
+    case 57:
+      if (r == 0) raise(l == 0 || std::isnan(l) ? kInvalidFloatOp : kFloatDivByZero);
+      l = checked_result(l / r);
+      break;
+    case 58: l = power(l, r); break;
+    case 59: {
+      int32_t a = round32(l), b = round32(r);
+      if (b == 0) raise(kDivisionByZero);
+      l = (b == -1) ? 0 : a % b;
+      break;
+    }
+    case 60: case 61: case 62: case 63: case 64: case 65:
+      l = compare(op, compare_numbers(l, r)) ? -1 : 0;
+      break;
+    case 70: l = static_cast<int32_t>(static_cast<uint32_t>(round32(l)) << (round32(r) & 31)); break;
+    case 71: l = static_cast<int32_t>(static_cast<uint32_t>(round32(l)) >> (round32(r) & 31)); break;
+    case 72: l = modular_inverse(round32(l), round32(r)); break;
+    case 74: {
+      int32_t a = trunc32(l + 0.5), b = trunc32(r + 0.5);
+      if (b == 0) raise(kDivisionByZero);
+      if (a == INT32_MIN && b == -1) raise("Integer overflow");
+      l = a / b;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void read_constant(Runtime& rt, EvalState& s) {
+  CodeStream& c = rt.code;
+  switch (c.u8()) {
+    case 0: {
+      int16_t length = 0;
+      c.read(length);
+      if (length > 2048) raise("String constant longer than 2048 bytes");
+      s.push_string(c.read_text(length));  // a negative length reads as empty
+      return;
+    }
+    case 1: s.push_number(c.u8()); return;
+    case 2: s.push_number(c.i16()); return;
+    case 3: case 5: s.push_number(c.i32()); return;
+    case 4: s.push_number(c.u16()); return;
+    case 6: {
+      float f = 0;
+      c.read(f);
+      s.push_number(f);
+      return;
+    }
+    case 7: {
+      double d = 0;
+      c.read(d);
+      s.push_number(d);
+      return;
+    }
+    default:
+      return;  // other type bytes push nothing
+  }
+}
+
+// One pool of stacks per nesting level, so nested evaluations reuse the string
+// buffers of earlier ones instead of allocating.
+EvalState& acquire_state(Runtime& rt) {
+  auto& pool = rt.eval_pool;
+  if (rt.eval_depth >= static_cast<int>(pool.size())) pool.push_back(std::make_unique<EvalState>());
+  EvalState& s = *pool[rt.eval_depth];
+  s.nc = s.sc = 0;
+  s.num[0] = 0;  // the end of an evaluation reads the bottom slots whatever the counts
+  s.str[0].clear();
+  s.mode = ResultKind::String;
+  return s;
+}
+
+}  // namespace
+
+void EvalState::push_number(double v) {
+  if (nc >= kEvalStackCapacity) stack_overflow();
+  num[nc++] = v;
+  mode = ResultKind::Number;
+}
+
+void EvalState::push_string(std::string_view v) {
+  if (sc >= kEvalStackCapacity) stack_overflow();
+  str[sc++].assign(v.data(), v.size());
+  mode = ResultKind::String;
+}
+
+std::string& EvalState::push_string_slot() {
+  if (sc >= kEvalStackCapacity) stack_overflow();
+  mode = ResultKind::String;
+  return str[sc++];
+}
+
+void EvalState::apply_char_at() {
+  if (nc == 0 || sc == 0) return;
+  mode = ResultKind::String;
+  int32_t i = trunc32(num[--nc]);
+  std::string& top = str[sc - 1];
+  if (i >= 1 && static_cast<size_t>(i) <= top.size())
+    top = std::string(1, top[static_cast<size_t>(i) - 1]);
+  else
+    top.clear();
+}
+
+ResultKind evaluate(Runtime& rt, double& number, std::string& text) {
+  number = 0;
+  text.clear();
+  NestingGuard guard(rt);
+  EvalState& s = acquire_state(rt);
+  ++rt.eval_depth;
+  struct DepthRestore {
+    Runtime& rt;
+    ~DepthRestore() { --rt.eval_depth; }
+  } restore{rt};
+
+  CodeStream& c = rt.code;
+  uint8_t tag = 0;
+  while (c.read(tag) && tag != kEndTag) {
+    switch (tag) {
+      case kTagConstant: read_constant(rt, s); break;
+      case kTagBuiltin: call_builtin(rt, s, c.u8()); break;
+      case kTagVariable: case kTagArrayElement: case kTagParameter: case kTagLocal:
+      case kTagCall: case kTagVarArgCall: case kTagIndirectCall: case kTagIndirectVarArgCall:
+      case kTagLibraryCall: case kTagObjectMember: case kTagObjectArrayMember:
+      case kTagStructField: case kTagStructArrayField: case kTagStructSize:
+      case kTagStructAddress: case kTagStructArrayAddress:
+        read_operand(rt, s, tag);
+        break;
+      default:
+        if (tag >= 50 && tag <= 75) {
+          if (s.mode == ResultKind::String)
+            apply_string_operator(s, tag);
+          else
+            apply_numeric_operator(s, tag);
+        }
+        break;  // unknown tags are skipped
+    }
+  }
+  if (s.mode == ResultKind::String)
+    text.swap(s.str[0]);  // the bottom slot is read whatever the count
+  else
+    number = s.num[0];
+  return s.mode;
+}
+
+double eval_number(Runtime& rt) {
+  double number;
+  evaluate(rt, number, rt.scratch_text);
+  return number;
+}
+
+std::string eval_text(Runtime& rt) {
+  double number;
+  std::string text;
+  evaluate(rt, number, text);
+  return text;
+}
+
+int32_t eval_trunc(Runtime& rt) { return trunc32(eval_number(rt)); }
+int32_t eval_round(Runtime& rt) { return round32(eval_number(rt)); }
+
+}  // namespace tailrun

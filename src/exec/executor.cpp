@@ -1,0 +1,43 @@
+#include "exec/executor.hpp"
+
+#include <string>
+
+#include "base/error.hpp"
+#include "eval/eval_state.hpp"
+#include "exec/frames.hpp"
+#include "exec/statements.hpp"
+
+namespace tailrun {
+
+namespace {
+
+[[noreturn]] void not_built(const StatementInfo& row, int64_t position) {
+  raise("Not implemented yet: statement '" + std::string(row.mnemonic) + "' at position " +
+        std::to_string(position));
+}
+
+// Runs the row's action; rows without a code do nothing.
+inline Flow dispatch(Runtime& rt, const StatementInfo* row, int64_t start) {
+  if (row == nullptr) return Flow::Next;
+  if (row->fn == nullptr) not_built(*row, start);
+  return row->fn(rt);
+}
+
+}  // namespace
+
+void run_statements(Runtime& rt) {
+  NestingGuard guard(rt);
+  ensure_local_frames(rt);
+  CodeStream& c = rt.code;
+  for (;;) {
+    const int64_t start = c.position();
+    uint8_t tag = 0;
+    c.read(tag);
+    if (c.at_end()) return;  // a tag that is the stream's last byte is not run
+    const StatementInfo* row =
+        tag == 0 ? find_general_statement(c.u8()) : find_tag_statement(tag);
+    if (dispatch(rt, row, start) == Flow::End) return;
+  }
+}
+
+}  // namespace tailrun

@@ -1,0 +1,135 @@
+#include <array>
+
+#include "exec/handlers.hpp"
+
+namespace tailrun {
+
+namespace {
+
+// Statement tags other than 0. Every other tag is a one-byte no-op.
+constexpr StatementInfo kTagRows[] = {
+    {1, "set", "ve", nullptr},         // global scalar := expr
+    {3, "seta", "ae", nullptr},        // array element := expr
+    {8, "obj", "*", nullptr},          // object statement: kind, object, member, operands
+    {11, "endroutine", "", nullptr},   // routine end: leave the frame, end the activation
+    {12, "setparam", "*", nullptr},    // assign through a parameter slot
+    {14, "result", "e", nullptr},      // set the function result
+    {29, "obja", "*", nullptr},        // object statement on an object array element
+    {34, "end", "", stmt_end_program},  // EndTag: end this activation
+    {37, "sfield", "*", nullptr},      // structure field assignment
+    {38, "safield", "*", nullptr},     // structure array element field assignment
+    {40, "scopy", "*", nullptr},       // structure copy
+    {41, "sacopy", "*", nullptr},      // structure array element copy
+    {42, "setlocal", "ve", nullptr},   // local variable := expr
+};
+
+// Sub-tags of the general statement (tag 0). Every other sub-tag is a no-op.
+constexpr StatementInfo kGeneralRows[] = {
+    {0, "declare", "*", nullptr},          // scalar, array or object declaration
+    {1, "message", "e", nullptr},          // simple message box
+    {2, "print", "en", stmt_print},        // one value to the console
+    {3, "call", "*", nullptr},             // count, entry, arguments
+    {4, "jumpz", "er", stmt_jump_if_zero},  // jump when the value is 0
+    {5, "jump", "r", stmt_jump},
+    {6, "return", "", nullptr},            // return from the routine
+    {7, "for", "Veeer", nullptr},          // counted loop: variable, start, limit, step, exit
+    {8, "next", "r", nullptr},             // counted loop: step, jump back to the body
+    {9, "nop", "", stmt_nop},
+    {10, "color", "*", nullptr},           // console colours
+    {11, "cursor", "*", nullptr},          // console cursor position and size
+    {12, "cls", "", nullptr},              // clear the console
+    {13, "pause", "e", nullptr},           // seconds
+    {14, "terminate", "", stmt_terminate},  // end the process at once
+    {15, "callv", "bRl", nullptr},         // variable-argument call
+    {16, "leave", "r", nullptr},           // leave a counted loop
+    {17, "gosub", "r", stmt_gosub},        // local subroutine jump
+    {18, "retsub", "", stmt_return_sub},   // local subroutine return
+    {19, "libcall", "*", nullptr},         // library call, first form
+    {20, "libcall2", "*", nullptr},        // library call, second form
+    {21, "select", "be", stmt_select},     // multi-way branch: slot, value
+    {22, "case", "*", stmt_case},          // items, skip distance
+    {23, "endselect", "", stmt_end_select},
+    {24, "randomize", "?e", nullptr},      // seed from the clock or the value
+    {25, "title", "e", nullptr},           // console title
+    {26, "mousecursor", "e", nullptr},
+    {27, "chdir", "e", nullptr},
+    {28, "chdrive", "e", nullptr},
+    {29, "mkdir", "e", nullptr},
+    {30, "rmdir", "e", nullptr},
+    {31, "delete", "e", nullptr},
+    {32, "run", "e", nullptr},             // run a program and wait
+    {33, "start", "e", nullptr},           // start a program
+    {34, "rename", "ee", nullptr},
+    {35, "pagecopy", "ee", nullptr},       // screen page copy
+    {36, "poke", "ee", nullptr},           // console cell
+    {37, "playsound", "ee", nullptr},
+    {38, "doevents", "", nullptr},         // process pending platform messages
+    {39, "nop39", "", stmt_nop},
+    {40, "nop40", "", stmt_nop},
+    {41, "msgbox", "eee", nullptr},
+    {42, "removemsg", "ee", nullptr},
+    {43, "memcopy", "eee", nullptr},
+    {44, "msgdialog", "eeee", nullptr},
+    {45, "setauxa", "e", nullptr},
+    {46, "setauxb", "e", nullptr},
+    {47, "sendmsg", "eeee", nullptr},
+    {48, "postmsg", "eeee", nullptr},
+    {49, "pageprint", "een", nullptr},     // print to the console or a screen page
+    {50, "pagepoke", "eee", nullptr},
+    {51, "outportw", "ee", nullptr},
+    {52, "callx", "*", nullptr},           // call with a computed entry
+    {53, "callvx", "bel", nullptr},        // variable-argument call with a computed entry
+    {54, "lprint", "en", nullptr},         // print to the printer
+    {55, "lclose", "", nullptr},           // close the printer output
+    {56, "redim", "*", nullptr},
+    {57, "restore", "w", stmt_restore},    // DataPointer := DataStart + offset
+    {58, "setenv", "e", nullptr},
+    {59, "write", "en", stmt_write},       // raw output through one write
+    {60, "decimalsep", "e", nullptr},
+    {61, "saveres", "ee", nullptr},
+    {62, "setarg", "ee", nullptr},
+    {63, "nop63", "", stmt_nop},
+    {64, "sort", "aae", nullptr},          // first element, last element, direction
+    {65, "outportb", "ee", nullptr},
+    {66, "fill", "Al", nullptr},           // array, items
+    {67, "loadcursor", "ee", nullptr},
+    {68, "keymode", "b", nullptr},
+    {69, "sound", "ee", nullptr},          // speaker tone: frequency, duration
+    {70, "freelib", "e", nullptr},
+    {71, "playres", "He", nullptr},        // sound resource, flags
+    {72, "memfill", "eee", nullptr},
+};
+
+template <size_t N>
+constexpr std::array<const StatementInfo*, 256> index_rows(const StatementInfo (&rows)[N]) {
+  std::array<const StatementInfo*, 256> table{};
+  for (const auto& row : rows) table[row.code] = &row;
+  return table;
+}
+
+constexpr auto kTagIndex = index_rows(kTagRows);
+constexpr auto kGeneralIndex = index_rows(kGeneralRows);
+
+template <size_t N>
+constexpr bool codes_unique(const StatementInfo (&rows)[N]) {
+  for (size_t i = 0; i < N; ++i)
+    for (size_t j = i + 1; j < N; ++j)
+      if (rows[i].code == rows[j].code || rows[i].mnemonic == rows[j].mnemonic) return false;
+  return true;
+}
+static_assert(codes_unique(kTagRows) && codes_unique(kGeneralRows));
+
+}  // namespace
+
+const StatementInfo* find_tag_statement(uint8_t tag) { return kTagIndex[tag]; }
+const StatementInfo* find_general_statement(uint8_t sub_tag) { return kGeneralIndex[sub_tag]; }
+
+const StatementInfo* find_statement(std::string_view mnemonic, bool& general) {
+  for (const auto& row : kGeneralRows)
+    if (row.mnemonic == mnemonic) return general = true, &row;
+  for (const auto& row : kTagRows)
+    if (row.mnemonic == mnemonic) return general = false, &row;
+  return nullptr;
+}
+
+}  // namespace tailrun

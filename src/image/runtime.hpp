@@ -1,0 +1,79 @@
+// The one runtime state: every store, table and register that the running
+// program shares. main() makes one; tests make a fresh one per case.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/code_stream.hpp"
+#include "image/loader.hpp"
+
+namespace tailrun {
+
+struct EvalState;
+
+// Where console output goes: the process's standard output, or a test's buffer.
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+};
+
+struct Runtime {
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // Program image.
+  CodeStream code;
+  ImageLayout layout;
+  int32_t data_pointer = 0;
+  CodeStream resource_scratch;  // a resource's bytes, copied out for a platform loader
+
+  // Process.
+  std::vector<std::string> command_line;  // item 0: the executable's path
+  char decimal_separator = '.';
+  bool printer_closed = true;
+
+  // Control flow, shared by every activation.
+  struct SelectSlot {
+    double number = 0;
+    std::string text;
+    bool is_string = false;
+  };
+  static constexpr int kGosubCapacity = 101;
+  static constexpr int kSelectSlots = 11;
+  std::array<int32_t, kGosubCapacity> gosub_stack{};
+  int gosub_count = 0;
+  std::array<SelectSlot, kSelectSlots> select_slots;
+  uint8_t select_current = 0;
+  std::vector<uint8_t> for_stack;  // 20-byte loop records; the stack top is for_top
+  size_t for_top = 0;
+
+  // Platform hooks, replaced by tests.
+  OutputSink* out = nullptr;           // console output; null means standard output
+  void (*terminate)(int code) = nullptr;  // TerminateNow; null means end the process
+
+  // Nesting of executor and evaluator activations, guarded against running out
+  // of machine stack.
+  int nesting = 0;
+
+  // Evaluator stacks, one per nesting level of evaluations, kept for reuse.
+  std::vector<std::unique_ptr<EvalState>> eval_pool;
+  int eval_depth = 0;
+  std::string scratch_text;  // the string output of evaluations that want a number
+};
+
+// Copies the resource whose length field is at `position` into the scratch
+// stream and returns it, positioned at 0. The code stream position is kept.
+CodeStream& read_resource_at(Runtime& rt, int64_t position);
+
+// The position of resource k, or 0 when k is not a resource number.
+int32_t resource_position(const Runtime& rt, double k);
+
+}  // namespace tailrun

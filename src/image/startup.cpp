@@ -1,0 +1,66 @@
+#include "image/startup.hpp"
+
+#include <new>
+
+#include "base/error.hpp"
+#include "exec/executor.hpp"
+#include "image/loader.hpp"
+#include "os/os.hpp"
+
+namespace tailrun {
+
+void start_runtime(Runtime& rt, std::vector<std::string> command_line) {
+  os::start_services();
+  rt.decimal_separator = '.';
+  rt.printer_closed = true;
+  rt.command_line = std::move(command_line);
+}
+
+bool load_image(Runtime& rt, std::vector<uint8_t> image) {
+  rt.code.assign(std::move(image));
+  rt.layout = walk_image(rt.code);
+  rt.data_pointer = rt.layout.data_start;
+  return has_main_program(rt.code);
+}
+
+void run_main_program(Runtime& rt) {
+  rt.code.set_position(rt.layout.code_start);
+  run_statements(rt);
+}
+
+void shutdown_runtime(Runtime& rt) {
+  rt.code.clear();
+  rt.resource_scratch.clear();
+  os::stop_services();
+}
+
+namespace {
+
+void report_error(const Runtime& rt, const char* message) {
+  std::string line = "Runtime error at position " + std::to_string(rt.code.position()) + ": " +
+                     message + "\n";
+  os::write_stderr(line);
+}
+
+}  // namespace
+
+int run_process(int argc, char** argv) {
+  Runtime rt;
+  try {
+    std::vector<std::string> command_line{os::executable_path()};
+    for (int i = 1; i < argc; ++i) command_line.emplace_back(argv[i]);
+    start_runtime(rt, std::move(command_line));
+    auto image = read_appended_image(rt.command_line[0]);
+    if (!image) return 0;  // nothing appended: end quietly, no shutdown step
+    if (load_image(rt, std::move(*image))) run_main_program(rt);
+    shutdown_runtime(rt);
+    return 0;
+  } catch (const RuntimeError& e) {
+    report_error(rt, e.what());
+  } catch (const std::bad_alloc&) {
+    report_error(rt, "Out of memory");
+  }
+  return 1;
+}
+
+}  // namespace tailrun

@@ -1,0 +1,605 @@
+#include "asm/assembler.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "eval/builtins.hpp"
+#include "eval/tokens.hpp"
+#include "exec/statements.hpp"
+
+namespace tailasm {
+
+using tailrun::StatementInfo;
+
+namespace {
+
+struct Fixup {
+  size_t at;          // where the 32-bit field is
+  std::string label;
+  bool relative;      // counted from just after the field
+  int line, column;
+};
+
+// The state of one assembly: the bytes so far, labels and pending references.
+class Assembler {
+ public:
+  Assembler(std::string dir, int64_t origin) : dir_(std::move(dir)), origin_(origin) {}
+
+  std::map<std::string, int64_t> labels;
+
+  void line(const std::string& text, int number) {
+    toks_ = tokenize(text, number);
+    at_ = 0;
+    line_ = number;
+    statement();
+  }
+
+  std::vector<uint8_t> finish() {
+    close_data_section();
+    for (const Fixup& f : fixups_) {
+      auto it = labels.find(f.label);
+      if (it == labels.end()) throw AsmError(f.line, f.column, "unknown label '" + f.label + "'");
+      int64_t value = it->second;
+      if (f.relative) value -= origin_ + static_cast<int64_t>(f.at) + 4;
+      put32_at(f.at, static_cast<int32_t>(value));
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // ---- tokens
+  const Token& peek(size_t k = 0) const { return toks_[std::min(at_ + k, toks_.size() - 1)]; }
+  bool at_end() const { return peek().kind == Tok::End; }
+  bool is(const char* p, size_t k = 0) const {
+    return (peek(k).kind == Tok::Punct || peek(k).kind == Tok::Ident) && peek(k).text == p;
+  }
+  bool accept(const char* p) {
+    if (!is(p)) return false;
+    ++at_;
+    return true;
+  }
+  void expect(const char* p) {
+    if (!accept(p)) fail(std::string("expected '") + p + "'");
+  }
+  [[noreturn]] void fail(const std::string& message) const {
+    throw AsmError(line_, peek().column, message);
+  }
+  std::string ident() {
+    if (peek().kind != Tok::Ident) fail("expected a name");
+    return toks_[at_++].text;
+  }
+
+  // ---- output
+  int64_t here() const { return origin_ + static_cast<int64_t>(out_.size()); }
+  void put8(int v) { out_.push_back(static_cast<uint8_t>(v)); }
+  void put16(int v) { put8(v & 255), put8((v >> 8) & 255); }
+  void put32(int64_t v) {
+    for (int i = 0; i < 4; ++i) put8(static_cast<int>((v >> (8 * i)) & 255));
+  }
+  void put32_at(size_t at, int32_t v) { std::memcpy(&out_[at], &v, 4); }
+  template <typename T>
+  void put_raw(T v) {
+    uint8_t b[sizeof(T)];
+    std::memcpy(b, &v, sizeof(T));
+    out_.insert(out_.end(), b, b + sizeof(T));
+  }
+  void put_text(const std::string& s) { out_.insert(out_.end(), s.begin(), s.end()); }
+
+  // ---- numbers
+  double number_literal() {
+    bool negative = accept("-");
+    if (peek().kind != Tok::Number) fail("expected a number");
+    const Token& t = toks_[at_++];
+    double v = t.is_float ? std::stod(t.text) : static_cast<double>(std::stoll(t.text, nullptr, 0));
+    return negative ? -v : v;
+  }
+  int64_t integer(int64_t lo, int64_t hi) {
+    const int column = peek().column;
+    double v = number_literal();
+    if (v != std::trunc(v) || v < lo || v > hi)
+      throw AsmError(line_, column, "value out of range " + std::to_string(lo) + " to " + std::to_string(hi));
+    return static_cast<int64_t>(v);
+  }
+
+  // A position operand: a label (fixed up later) or a number.
+  void position_operand(bool relative) {
+    if (peek().kind == Tok::Ident) {
+      fixups_.push_back({out_.size(), ident(), relative, line_, peek().column});
+      put32(0);
+    } else {
+      put32(integer(INT32_MIN, UINT32_MAX));
+    }
+  }
+
+  // ---- statements
+  void statement();
+  void directive(const std::string& name);
+  void data_item();
+  void close_data_section();
+  void general_or_tag(const StatementInfo& row, bool general);
+  bool encode_custom(const StatementInfo& row, bool general);
+  void byte_list();
+  void operands(std::string_view forms);
+  bool assignment();
+
+  // ---- expressions
+  void expression();  // one expression and its end tag
+  void infix(int min_precedence);
+  void unary();
+  void primary();
+  void postfix_block();
+  struct VarRef {
+    enum Where { Global, Local, Param } where = Global;
+    uint8_t type = 0;
+    int64_t index = 0;
+  };
+  bool looks_like_variable() const;
+  VarRef parse_type_and_index(bool array);
+  bool variable_ref(bool allow_array, bool allow_local, uint8_t* scope);
+  void subscripts();
+  void typed_constant(double value, bool is_float);
+  void raw_bytes();  // @( ... )
+
+  std::string dir_;
+  int64_t origin_;
+  std::vector<uint8_t> out_;
+  std::vector<Fixup> fixups_;
+  std::vector<Token> toks_;
+  size_t at_ = 0;
+  int line_ = 0;
+  bool in_data_ = false;
+  size_t data_length_at_ = 0;
+  bool data_length_fixed_ = false;
+  bool seen_code_ = false;
+};
+
+void Assembler::statement() {
+  // Labels: one or more "name:" at the start of the line.
+  while (peek().kind == Tok::Ident && is(":", 1) && peek().text[0] != '.') {
+    std::string name = ident();
+    ++at_;
+    if (labels.count(name)) fail("label '" + name + "' defined twice");
+    labels[name] = here();
+  }
+  if (at_end()) return;
+  if (peek().kind == Tok::Ident && peek().text[0] == '.') {
+    directive(ident());
+  } else if (in_data_) {
+    data_item();
+  } else if (accept("routine")) {
+    std::string name = ident();
+    if (labels.count(name)) fail("label '" + name + "' defined twice");
+    labels[name] = here();
+    put32(accept(",") ? integer(INT32_MIN, UINT32_MAX) : 0);
+  } else if (!assignment()) {
+    bool general = false;
+    const std::string name = peek().text;
+    const StatementInfo* row =
+        peek().kind == Tok::Ident ? tailrun::find_statement(name, general) : nullptr;
+    if (row == nullptr) fail("unknown statement '" + name + "'");
+    ++at_;
+    general_or_tag(*row, general);
+  }
+  if (!at_end()) fail("unexpected '" + peek().text + "'");
+}
+
+void Assembler::byte_list() {
+  do {
+    if (peek().kind == Tok::String) put_text(toks_[at_++].text);
+    else put8(static_cast<int>(integer(-128, 255)));
+  } while (accept(","));
+}
+
+void Assembler::directive(const std::string& name) {
+  if (name == ".byte" || name == ".text") {
+    byte_list();
+  } else if (name == ".i16") {
+    do put16(static_cast<int>(integer(-32768, 65535))); while (accept(","));
+  } else if (name == ".i32") {
+    do put32(integer(INT32_MIN, UINT32_MAX)); while (accept(","));
+  } else if (name == ".f32") {
+    do put_raw(static_cast<float>(number_literal())); while (accept(","));
+  } else if (name == ".f64") {
+    do put_raw(number_literal()); while (accept(","));
+  } else if (name == ".skip" || name == ".resource") {
+    const bool skip = name == ".skip";
+    put8(skip ? 10 : 18);
+    const size_t length_at = out_.size();
+    put32(0);
+    if (!skip && accept("file")) {
+      if (peek().kind != Tok::String) fail("expected a file name");
+      std::string path = toks_[at_++].text;
+      if (!dir_.empty() && !path.empty() && path[0] != '/') path = dir_ + "/" + path;
+      std::ifstream in(path, std::ios::binary);
+      if (!in) fail("cannot read resource file '" + path + "'");
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      put_text(bytes.str());
+    } else if (!at_end()) {
+      byte_list();
+    }
+    const int64_t content = static_cast<int64_t>(out_.size() - length_at - 4);
+    put32_at(length_at, static_cast<int32_t>(skip ? content + 4 : content));
+  } else if (name == ".data") {
+    int tag = 0;
+    while (!at_end()) {
+      std::string key = ident();
+      expect("=");
+      if (key == "tag") tag = static_cast<int>(integer(0, 255));
+      else if (key == "length") data_length_fixed_ = true, put8(tag), put32(integer(INT32_MIN, INT32_MAX));
+      else fail("unknown .data option '" + key + "'");
+      if (key == "length") { in_data_ = true; return; }
+    }
+    put8(tag);
+    data_length_at_ = out_.size();
+    put32(0);
+    in_data_ = true;
+  } else if (name == ".code") {
+    if (!in_data_ && !seen_code_ && data_length_at_ == 0 && !data_length_fixed_) {
+      put8(0);  // an empty data section
+      put32(4);
+    }
+    close_data_section();
+    seen_code_ = true;
+  } else {
+    fail("unknown directive '" + name + "'");
+  }
+}
+
+void Assembler::close_data_section() {
+  if (!in_data_) return;
+  in_data_ = false;
+  if (!data_length_fixed_)
+    put32_at(data_length_at_, static_cast<int32_t>(out_.size() - data_length_at_));
+}
+
+void Assembler::data_item() {
+  if (accept("string")) {
+    if (peek().kind != Tok::String) fail("expected a string");
+    const std::string& text = toks_[at_++].text;
+    put8(2);
+    put16(static_cast<int>(text.size()));
+    put_text(text);
+  } else if (accept("value")) {
+    put8(0);
+    expression();
+  } else {
+    fail("expected a data item: string \"...\" or value <expression>");
+  }
+}
+
+void Assembler::general_or_tag(const StatementInfo& row, bool general) {
+  if (general) put8(tailrun::kGeneralTag);
+  put8(row.code);
+  if (row.operands == "*") {
+    if (!encode_custom(row, general))
+      fail("statement '" + std::string(row.mnemonic) +
+           "' has an irregular layout the assembler does not know yet: write it with .byte");
+    return;
+  }
+  operands(row.operands);
+}
+
+bool Assembler::encode_custom(const StatementInfo&, bool) { return false; }
+
+// "target = expr": a global, array element, local or parameter assignment.
+bool Assembler::assignment() {
+  if (!looks_like_variable()) return false;
+  size_t mark = at_;
+  VarRef v = parse_type_and_index(false);
+  const bool element = is("(");
+  at_ = mark;
+  if (v.where == VarRef::Global) put8(element ? 3 : 1);
+  else if (v.where == VarRef::Local) put8(42);
+  else fail("parameter assignment is not supported by the assembler yet: write it with .byte");
+  variable_ref(true, true, nullptr);
+  expect("=");
+  expression();
+  return true;
+}
+
+void Assembler::operands(std::string_view forms) {
+  bool first = true;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    char form = forms[i];
+    const bool optional = form == '?';
+    if (optional) form = forms[++i];
+    if (form == 'n') {  // the newline byte may be left out
+      if (!accept(",")) put8(1);
+      else if (accept("stay")) put8(tailrun::kNewlineStay);
+      else put8(static_cast<int>(integer(0, 255)));
+      continue;
+    }
+    if (!first) expect(",");
+    first = false;
+    if (optional) {
+      if (at_end()) {
+        put8(tailrun::kEndTag);
+        continue;
+      }
+      put8(1);
+    }
+    switch (form) {
+      case 'b': put8(static_cast<int>(integer(-128, 255))); break;
+      case 'h': put16(static_cast<int>(integer(-32768, 32767))); break;
+      case 'H': put16(static_cast<int>(integer(0, 65535))); break;
+      case 'w': put32(integer(INT32_MIN, UINT32_MAX)); break;
+      case 'r': position_operand(true); break;
+      case 'R': position_operand(false); break;
+      case 'e': expression(); break;
+      case 'v':
+        if (!variable_ref(false, false, nullptr)) fail("expected a variable such as long[0]");
+        break;
+      case 'V': {
+        uint8_t scope = 1;
+        const size_t mark = out_.size();
+        put8(0);
+        if (!variable_ref(false, true, &scope)) fail("expected a variable such as long[0]");
+        out_[mark] = scope;
+        break;
+      }
+      case 'a':
+        if (!looks_like_variable() || !variable_ref(true, false, nullptr) )
+          fail("expected an array element such as long[0](1)");
+        break;
+      case 'A': {
+        if (!looks_like_variable()) fail("expected an array such as long[0]");
+        VarRef v = parse_type_and_index(true);
+        put8(v.type);
+        put16(static_cast<int>(v.index));
+        break;
+      }
+      case 's': subscripts(); break;
+      case 'l':
+        expect("[");
+        while (!accept("]")) {
+          put8(1);
+          expression();
+          if (!is("]")) expect(",");
+        }
+        put8(tailrun::kEndTag);
+        break;
+      default: fail("bad operand form in the statement table");
+    }
+  }
+}
+
+// ---- variables
+
+int var_type_code(std::string_view name) {
+  for (int i = 0; i < 10; ++i)
+    if (tailrun::kVarTypeNames[i] == name) return i;
+  return -1;
+}
+
+bool Assembler::looks_like_variable() const {
+  if (peek().kind != Tok::Ident || !is("[", 1)) return false;
+  std::string_view t = peek().text;
+  if (t.starts_with("local.")) t.remove_prefix(6);
+  else if (t.starts_with("param.")) t.remove_prefix(6);
+  return var_type_code(t) >= 0 || t.starts_with("type#");
+}
+
+// TYPE[INDEX], local.TYPE[INDEX] or param.TYPE[SLOT]; "type#N" names any type byte.
+Assembler::VarRef Assembler::parse_type_and_index(bool array) {
+  VarRef v;
+  std::string_view t = peek().text;
+  if (t.starts_with("local.")) v.where = VarRef::Local, t.remove_prefix(6);
+  else if (t.starts_with("param.")) v.where = VarRef::Param, t.remove_prefix(6);
+  int code = t.starts_with("type#") ? std::stoi(std::string(t.substr(5))) : var_type_code(t);
+  if (code < 0 || code > 255) fail("unknown variable type '" + std::string(t) + "'");
+  ++at_;
+  v.type = static_cast<uint8_t>(code);
+  expect("[");
+  v.index = integer(array ? -32768 : -32768, 65535);
+  expect("]");
+  return v;
+}
+
+bool Assembler::variable_ref(bool allow_array, bool allow_local, uint8_t* scope) {
+  if (!looks_like_variable()) return false;
+  VarRef v = parse_type_and_index(false);
+  if (v.where == VarRef::Param) fail("parameters are not supported by the assembler yet");
+  if (v.where == VarRef::Local && !allow_local) fail("a local variable is not allowed here");
+  if (scope) *scope = v.where == VarRef::Local ? 0 : 1;
+  put8(v.type);
+  put16(static_cast<int>(v.index));
+  if (is("(")) {
+    if (!allow_array || v.where != VarRef::Global) fail("an array element is not allowed here");
+    subscripts();
+  }
+  return true;
+}
+
+void Assembler::subscripts() {
+  expect("(");
+  const size_t count_at = out_.size();
+  put8(0);
+  int count = 0;
+  if (accept("#")) {  // an explicit count byte: (#n: e, ...)
+    out_[count_at] = static_cast<uint8_t>(integer(0, 255));
+    expect(":");
+    count = -1000;
+  }
+  do {
+    expression();
+    ++count;
+  } while (accept(","));
+  expect(")");
+  if (count > 0) out_[count_at] = static_cast<uint8_t>(count);
+}
+
+// ---- expressions
+
+void Assembler::expression() {
+  infix(0);
+  put8(tailrun::kEndTag);
+}
+
+const tailrun::OperatorInfo* binary_operator(const Token& t) {
+  if (t.kind != Tok::Punct && t.kind != Tok::Ident) return nullptr;
+  for (const auto& op : tailrun::kOperators)
+    if (!op.unary && op.infix == t.text) return &op;
+  return nullptr;
+}
+
+void Assembler::infix(int min_precedence) {
+  unary();
+  for (;;) {
+    const tailrun::OperatorInfo* op = binary_operator(peek());
+    if (op == nullptr || op->precedence <= min_precedence - 1 || op->precedence < min_precedence) break;
+    ++at_;
+    infix(op->precedence + 1);  // left-associative
+    put8(op->code);
+  }
+}
+
+void Assembler::unary() {
+  if (is("-") && peek(1).kind == Tok::Number) {  // a negative literal is one constant
+    ++at_;
+    const Token& t = toks_[at_++];
+    double v = t.is_float ? std::stod(t.text) : static_cast<double>(std::stoll(t.text, nullptr, 0));
+    typed_constant(-v, t.is_float);
+    return;
+  }
+  if (accept("-")) {
+    infix(7);
+    put8(73);
+  } else if (accept("not")) {
+    infix(3);
+    put8(53);
+  } else {
+    primary();
+  }
+}
+
+void Assembler::typed_constant(double v, bool is_float) {
+  int type = is_float ? 7 : 3;
+  if (!is_float && (v < INT32_MIN || v > INT32_MAX)) type = 7;
+  if (accept(":")) {
+    const std::string name = ident();
+    type = var_type_code(name);
+    if (type < 1 || type > 7) fail("constant type must be byte, short, long, word, dword, single or double");
+  }
+  put8(tailrun::kTagConstant);
+  put8(type);
+  auto check = [&](double lo, double hi) {
+    if (v != std::trunc(v) || v < lo || v > hi) fail("constant out of range for its type");
+  };
+  switch (type) {
+    case 1: check(0, 255), put8(static_cast<int>(v)); break;
+    case 2: check(-32768, 32767), put16(static_cast<int>(v)); break;
+    case 4: check(0, 65535), put16(static_cast<int>(v)); break;
+    case 3: case 5: check(INT32_MIN, UINT32_MAX), put32(static_cast<int64_t>(v)); break;
+    case 6: put_raw(static_cast<float>(v)); break;
+    default: put_raw(v); break;
+  }
+}
+
+void Assembler::raw_bytes() {
+  expect("(");
+  if (!is(")")) byte_list();
+  expect(")");
+}
+
+void Assembler::primary() {
+  const Token& t = peek();
+  if (t.kind == Tok::Number) {
+    ++at_;
+    double v = t.is_float ? std::stod(t.text) : static_cast<double>(std::stoll(t.text, nullptr, 0));
+    typed_constant(v, t.is_float);
+  } else if (t.kind == Tok::String) {
+    const std::string text = t.text;
+    ++at_;
+    if (text.size() > 32767) fail("string constant too long");
+    put8(tailrun::kTagConstant);
+    put8(0);
+    put16(static_cast<int>(text.size()));
+    put_text(text);
+  } else if (accept("(")) {
+    infix(0);
+    expect(")");
+  } else if (accept("{")) {
+    postfix_block();
+  } else if (accept("@")) {
+    raw_bytes();
+  } else if (looks_like_variable()) {
+    VarRef v = parse_type_and_index(false);
+    if (v.where == VarRef::Param) fail("parameters are not supported by the assembler yet");
+    const bool element = is("(");
+    if (element && v.where != VarRef::Global) fail("only global arrays have elements");
+    put8(v.where == VarRef::Local ? tailrun::kTagLocal
+                                  : (element ? tailrun::kTagArrayElement : tailrun::kTagVariable));
+    put8(v.type);
+    put16(static_cast<int>(v.index));
+    if (element) subscripts();
+  } else if (t.kind == Tok::Ident && is("(", 1)) {
+    const tailrun::BuiltinInfo* fn = tailrun::find_builtin(t.text);
+    if (fn == nullptr) fail("unknown function '" + t.text + "'");
+    at_ += 2;
+    put8(tailrun::kTagBuiltin);
+    put8(fn->code);
+    for (size_t k = 0; k < fn->args.size(); ++k) {
+      if (k > 0) expect(",");
+      expression();
+    }
+    expect(")");
+  } else {
+    fail("expected a value");
+  }
+}
+
+// { operand operand mnemonic ... }: tokens in the order they are stored.
+void Assembler::postfix_block() {
+  while (!accept("}")) {
+    if (at_end()) fail("expected '}'");
+    if (peek().kind == Tok::Ident && !is("[", 1) && !is("(", 1)) {
+      const tailrun::OperatorInfo* found = nullptr;
+      for (const auto& op : tailrun::kOperators)
+        if (op.mnemonic == peek().text) found = &op;
+      if (found != nullptr) {
+        ++at_;
+        put8(found->code);
+        continue;
+      }
+    }
+    primary();
+  }
+}
+
+std::string directory_of(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::vector<uint8_t> assemble(const std::string& source, const std::string& source_path) {
+  Assembler a(directory_of(source_path), 0);
+  std::istringstream in(source);
+  std::string text;
+  int number = 0;
+  try {
+    while (std::getline(in, text)) {
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      a.line(text, ++number);
+    }
+    return a.finish();
+  } catch (const std::invalid_argument&) {
+    throw AsmError(number, 1, "bad number");
+  } catch (const std::out_of_range&) {
+    throw AsmError(number, 1, "number out of range");
+  }
+}
+
+std::vector<uint8_t> assemble_line(const std::string& line, int64_t origin,
+                                   const std::map<std::string, int64_t>& labels) {
+  Assembler a("", origin);
+  a.labels = labels;
+  a.line(line, 1);
+  return a.finish();
+}
+
+}  // namespace tailasm

@@ -1,0 +1,503 @@
+#include "asm/disassembler.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "asm/assembler.hpp"
+#include "eval/builtins.hpp"
+#include "eval/tokens.hpp"
+#include "exec/statements.hpp"
+
+namespace tailasm {
+
+namespace {
+
+// A decoding failure: the token cannot be shown in the text form.
+struct Undecodable {};
+
+// Reads the image for decoding; running past the end is a failure.
+class Reader {
+ public:
+  Reader(const std::vector<uint8_t>& bytes, int64_t pos, int64_t end)
+      : b_(bytes), pos_(pos), end_(end) {}
+  int64_t pos() const { return pos_; }
+  bool at_end() const { return pos_ >= end_; }
+  template <typename T>
+  T get() {
+    if (pos_ + static_cast<int64_t>(sizeof(T)) > end_) throw Undecodable{};
+    T v;
+    std::memcpy(&v, b_.data() + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return v;
+  }
+  uint8_t u8() { return get<uint8_t>(); }
+  std::string text(int64_t n) {
+    if (n < 0 || pos_ + n > end_) throw Undecodable{};
+    std::string s(reinterpret_cast<const char*>(b_.data() + pos_), static_cast<size_t>(n));
+    pos_ += n;
+    return s;
+  }
+
+ private:
+  const std::vector<uint8_t>& b_;
+  int64_t pos_, end_;
+};
+
+std::string quote(const std::string& s) {
+  std::string out = "\"";
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') out += '\\', out += static_cast<char>(c);
+    else if (c >= 32 && c < 127) out += static_cast<char>(c);
+    else out += "\\x", out += hex[c >> 4], out += hex[c & 15];
+  }
+  return out + "\"";
+}
+
+std::string float_text(double v) {
+  if (!std::isfinite(v)) throw Undecodable{};
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, r.ptr);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+std::string type_name(uint8_t t) {
+  return t < 10 ? std::string(tailrun::kVarTypeNames[t]) : "type#" + std::to_string(t);
+}
+
+// One decoded expression item: an operand's text, an operator, or raw bytes.
+struct Item {
+  enum Kind { Operand, Operator, Raw } kind;
+  std::string text;
+  const tailrun::OperatorInfo* op = nullptr;
+};
+
+class Decoder {
+ public:
+  Decoder(const std::vector<uint8_t>& bytes, int64_t pos, int64_t end) : r(bytes, pos, end) {}
+  Reader r;
+
+  std::string expression();
+  std::string subscripts();
+  std::string operand_text(uint8_t tag);
+};
+
+std::string Decoder::subscripts() {
+  const int count = r.u8();
+  std::string out = "(";
+  if (count == 0) out += "#0: ";
+  for (int i = 0; i < std::max(count, 1); ++i) out += (i ? ", " : "") + expression();
+  return out + ")";
+}
+
+std::string Decoder::operand_text(uint8_t tag) {
+  switch (tag) {
+    case tailrun::kTagVariable:
+    case tailrun::kTagLocal: {
+      const uint8_t t = r.u8();
+      const uint16_t i = r.get<uint16_t>();
+      return (tag == tailrun::kTagLocal ? "local." : "") + type_name(t) + "[" + std::to_string(i) + "]";
+    }
+    case tailrun::kTagArrayElement: {
+      const uint8_t t = r.u8();
+      const uint16_t n = r.get<uint16_t>();
+      return type_name(t) + "[" + std::to_string(n) + "]" + subscripts();
+    }
+    case tailrun::kTagConstant: {
+      switch (const uint8_t t = r.u8()) {
+        case 0: {
+          const int16_t n = r.get<int16_t>();
+          if (n < 0) throw Undecodable{};
+          return quote(r.text(n));
+        }
+        case 1: return std::to_string(r.u8()) + ":byte";
+        case 2: return std::to_string(r.get<int16_t>()) + ":short";
+        case 3: return std::to_string(r.get<int32_t>());
+        case 4: return std::to_string(r.get<uint16_t>()) + ":word";
+        case 5: return std::to_string(r.get<int32_t>()) + ":dword";
+        case 6: return float_text(r.get<float>()) + ":single";
+        case 7: return float_text(r.get<double>());
+        default: (void)t; throw Undecodable{};
+      }
+    }
+    case tailrun::kTagBuiltin: {
+      const tailrun::BuiltinInfo* fn = tailrun::find_builtin(r.u8());
+      if (fn == nullptr) throw Undecodable{};
+      std::string out = std::string(fn->name) + "(";
+      for (size_t k = 0; k < fn->args.size(); ++k) out += (k ? ", " : "") + expression();
+      return out + ")";
+    }
+    default:
+      throw Undecodable{};
+  }
+}
+
+// Renders the items infix when they form one well-formed tree, else postfix.
+std::string render(const std::vector<Item>& items) {
+  struct Node {
+    std::string text;
+    int precedence;
+    bool literal;
+  };
+  std::vector<Node> stack;
+  bool infix = true;
+  for (const Item& it : items) {
+    if (it.kind == Item::Raw) {
+      infix = false;
+      break;
+    }
+    if (it.kind == Item::Operand) {
+      const bool literal = !it.text.empty() && (std::isdigit(static_cast<unsigned char>(it.text[0])) || it.text[0] == '-');
+      stack.push_back({it.text, 100, literal});
+      continue;
+    }
+    const auto& op = *it.op;
+    if (op.unary) {
+      if (stack.empty()) { infix = false; break; }
+      Node x = stack.back();
+      stack.pop_back();
+      if (op.code == 73 && (x.literal || x.text[0] == '-')) x.text = "(" + x.text + ")";
+      else if (x.precedence < op.precedence) x.text = "(" + x.text + ")";
+      stack.push_back({std::string(op.infix) + (op.code == 73 ? "" : " ") + x.text, op.precedence, false});
+      continue;
+    }
+    if (stack.size() < 2) { infix = false; break; }
+    Node rhs = stack.back();
+    stack.pop_back();
+    Node lhs = stack.back();
+    stack.pop_back();
+    if (lhs.precedence < op.precedence) lhs.text = "(" + lhs.text + ")";
+    if (rhs.precedence <= op.precedence) rhs.text = "(" + rhs.text + ")";
+    stack.push_back({lhs.text + " " + std::string(op.infix) + " " + rhs.text, op.precedence, false});
+  }
+  if (infix && stack.size() == 1) return stack[0].text;
+  std::string out = "{";
+  for (const Item& it : items) out += " " + (it.kind == Item::Operator ? std::string(it.op->mnemonic) : it.text);
+  return out + " }";
+}
+
+std::string Decoder::expression() {
+  std::vector<Item> items;
+  for (;;) {
+    const uint8_t tag = r.u8();
+    if (tag == tailrun::kEndTag) break;
+    if (const tailrun::OperatorInfo* op = tailrun::find_operator(tag)) {
+      items.push_back({Item::Operator, "", op});
+    } else if (tag == 1 || tag == 2 || tag == 3 || tag == 6 || tag == 42) {
+      items.push_back({Item::Operand, operand_text(tag)});
+    } else if (tag == 8 || tag == 12 || tag == 13 || tag == 15 || tag == 17 || tag == 27 ||
+               tag == 28 || tag == 29 || (tag >= 37 && tag <= 41)) {
+      throw Undecodable{};  // a token whose layout the tools do not know yet
+    } else {
+      items.push_back({Item::Raw, "@(" + std::to_string(tag) + ")"});  // skipped by the evaluator
+    }
+  }
+  return render(items);
+}
+
+// ---- statements
+
+struct Line {
+  int64_t start, end;
+  std::string text;  // with position placeholders \x01target:raw\x02
+  bool raw = false;
+  bool routine = false;
+};
+
+std::string placeholder(int64_t target, int64_t raw) {
+  return "\x01" + std::to_string(target) + ":" + std::to_string(raw) + "\x02";
+}
+
+std::string decode_operands(Decoder& d, std::string_view forms, std::vector<int64_t>& entries) {
+  std::string out;
+  bool first = true;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    char form = forms[i];
+    const bool optional = form == '?';
+    if (optional) form = forms[++i];
+    if (form == 'n') {
+      const uint8_t b = d.r.u8();
+      if (b == tailrun::kNewlineStay) out += ", stay";
+      else if (b != 1) out += ", " + std::to_string(b);
+      continue;
+    }
+    std::string part;
+    if (optional) {
+      const uint8_t presence = d.r.u8();
+      if (presence == tailrun::kEndTag) {
+        if (i + 1 != forms.size()) throw Undecodable{};
+        continue;
+      }
+      if (presence != 1) throw Undecodable{};
+    }
+    switch (form) {
+      case 'b': part = std::to_string(d.r.u8()); break;
+      case 'h': part = std::to_string(d.r.get<int16_t>()); break;
+      case 'H': part = std::to_string(d.r.get<uint16_t>()); break;
+      case 'w': part = std::to_string(d.r.get<int32_t>()); break;
+      case 'r': {
+        const int32_t rel = d.r.get<int32_t>();
+        part = placeholder(d.r.pos() + rel, rel);
+        break;
+      }
+      case 'R': {
+        const int32_t at = d.r.get<int32_t>();
+        entries.push_back(at);
+        part = placeholder(at, at);
+        break;
+      }
+      case 'e': part = d.expression(); break;
+      case 'v': case 'V': {
+        std::string prefix;
+        if (form == 'V') {
+          const uint8_t scope = d.r.u8();
+          if (scope == 0) prefix = "local.";
+          else if (scope != 1) throw Undecodable{};
+        }
+        const uint8_t t = d.r.u8();
+        part = prefix + type_name(t) + "[" + std::to_string(d.r.get<uint16_t>()) + "]";
+        break;
+      }
+      case 'a': {
+        const uint8_t t = d.r.u8();
+        part = type_name(t) + "[" + std::to_string(d.r.get<uint16_t>()) + "]" + d.subscripts();
+        break;
+      }
+      case 'A': {
+        const uint8_t t = d.r.u8();
+        part = type_name(t) + "[" + std::to_string(d.r.get<int16_t>()) + "]";
+        break;
+      }
+      case 's': part = d.subscripts(); break;
+      case 'l': {
+        part = "[";
+        for (bool any = false;; any = true) {
+          const uint8_t marker = d.r.u8();
+          if (marker == tailrun::kEndTag) break;
+          if (marker != 1) throw Undecodable{};
+          part += (any ? ", " : "") + d.expression();
+        }
+        part += "]";
+        break;
+      }
+      default: throw Undecodable{};
+    }
+    out += (first ? " " : ", ") + part;
+    first = false;
+  }
+  return out;
+}
+
+// Decodes the statement at `pos`; nullopt when it cannot be shown as text.
+std::optional<Line> decode_statement(const std::vector<uint8_t>& image, int64_t pos,
+                                     std::vector<int64_t>& entries) {
+  Decoder d(image, pos, static_cast<int64_t>(image.size()));
+  try {
+    const uint8_t tag = d.r.u8();
+    const tailrun::StatementInfo* row = nullptr;
+    if (tag == tailrun::kGeneralTag) row = tailrun::find_general_statement(d.r.u8());
+    else row = tailrun::find_tag_statement(tag);
+    if (row == nullptr || row->operands == "*") return std::nullopt;
+    std::string text;
+    if (tag == 1 || tag == 3 || tag == 42) {  // assignments read as "target = value"
+      std::string target = decode_operands(d, tag == 3 ? "a" : "v", entries).substr(1);
+      text = (tag == 42 ? "local." : "") + target + " = " + d.expression();
+    } else {
+      text = std::string(row->mnemonic) + decode_operands(d, row->operands, entries);
+    }
+    return Line{pos, d.r.pos(), text};
+  } catch (const Undecodable&) {
+    return std::nullopt;
+  }
+}
+
+std::string byte_lines(const std::vector<uint8_t>& image, int64_t from, int64_t to) {
+  std::string out;
+  for (int64_t p = from; p < to; p += 16) {
+    out += "    .byte ";
+    for (int64_t q = p; q < std::min(to, p + 16); ++q) out += (q > p ? ", " : "") + std::to_string(image[q]);
+    out += "\n";
+  }
+  return out;
+}
+
+std::string resolve(const std::string& text, const std::map<int64_t, std::string>& names) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\x01') {
+      out += text[i];
+      continue;
+    }
+    size_t colon = text.find(':', i), end = text.find('\x02', i);
+    const int64_t target = std::stoll(text.substr(i + 1, colon - i - 1));
+    auto it = names.find(target);
+    out += it != names.end() ? it->second : text.substr(colon + 1, end - colon - 1);
+    i = end;
+  }
+  return out;
+}
+
+// ---- header: blocks and data section
+
+struct Header {
+  std::string text;
+  int64_t code_start = 0;
+  bool ok = false;
+};
+
+bool same_bytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& image, int64_t from) {
+  return from + static_cast<int64_t>(a.size()) <= static_cast<int64_t>(image.size()) &&
+         std::equal(a.begin(), a.end(), image.begin() + from);
+}
+
+std::string data_items(const std::vector<uint8_t>& image, int64_t from, int64_t to) {
+  std::string out;
+  int64_t p = from;
+  while (p < to) {
+    Decoder d(image, p, to);
+    std::string line;
+    try {
+      if (d.r.u8() == 2) {
+        const uint16_t n = d.r.get<uint16_t>();
+        line = "    string " + quote(d.r.text(n));
+      } else {
+        line = "    value " + d.expression();
+      }
+      std::vector<uint8_t> bytes = assemble(".data\n" + line + "\n");
+      bytes.erase(bytes.begin(), bytes.begin() + 5);
+      if (!same_bytes(bytes, image, p) || p + static_cast<int64_t>(bytes.size()) != d.r.pos() ||
+          image[p] != (line.starts_with("    string") ? 2 : 0))
+        throw Undecodable{};
+    } catch (...) {
+      return out + byte_lines(image, p, to);
+    }
+    out += line + "\n";
+    p = d.r.pos();
+  }
+  return out;
+}
+
+Header header(const std::vector<uint8_t>& image) {
+  Header h;
+  Reader r(image, 0, static_cast<int64_t>(image.size()));
+  std::ostringstream out;
+  try {
+    uint8_t tag = r.u8();
+    while (tag == 10) {
+      const int32_t n = r.get<int32_t>();
+      if (n < 4) return h;
+      std::string content = r.text(n - 4);
+      out << ".skip" << (content.empty() ? "" : " ");
+      for (size_t i = 0; i < content.size(); ++i) out << (i ? ", " : "") << int(uint8_t(content[i]));
+      out << "\n";
+      tag = r.u8();
+    }
+    while (tag == 18) {
+      const int32_t n = r.get<int32_t>();
+      std::string content = r.text(n);
+      out << ".resource" << (content.empty() ? "" : " ");
+      for (size_t i = 0; i < content.size(); ++i) out << (i ? ", " : "") << int(uint8_t(content[i]));
+      out << "\n";
+      tag = r.u8();
+    }
+    const int32_t n = r.get<int32_t>();
+    if (n < 4) return h;
+    const int64_t data_start = r.pos();
+    r.text(n - 4);
+    out << ".data" << (tag ? " tag=" + std::to_string(tag) : "") << "\n";
+    out << data_items(image, data_start, data_start + n - 4);
+    out << ".code\n";
+    h.code_start = r.pos();
+  } catch (const Undecodable&) {
+    return h;
+  }
+  h.text = out.str();
+  std::vector<uint8_t> again = assemble(h.text);
+  h.ok = static_cast<int64_t>(again.size()) == h.code_start && same_bytes(again, image, 0);
+  return h;
+}
+
+}  // namespace
+
+std::string disassemble(const std::vector<uint8_t>& image) {
+  Header h = header(image);
+  if (!h.ok) return "; the image's blocks are malformed: shown as raw bytes\n" +
+                    byte_lines(image, 0, static_cast<int64_t>(image.size()));
+
+  const int64_t end = static_cast<int64_t>(image.size());
+  std::set<int64_t> routine_entries;
+  std::vector<Line> lines;
+  // Decode twice: the first pass finds the routine entries that calls name.
+  for (int pass = 0; pass < 3; ++pass) {
+    lines.clear();
+    std::vector<int64_t> entries;
+    for (int64_t p = h.code_start; p < end;) {
+      if (routine_entries.count(p) && p + 4 <= end) {
+        lines.push_back({p, p + 4, "", false, true});
+        p += 4;
+        continue;
+      }
+      std::optional<Line> line = decode_statement(image, p, entries);
+      if (!line || line->end > end) {
+        const bool general = image[p] == 0 && p + 1 < end;
+        lines.push_back({p, p + (general ? 2 : 1), "", true});
+      } else {
+        lines.push_back(*line);
+      }
+      p = lines.back().end;
+    }
+    std::set<int64_t> found(entries.begin(), entries.end());
+    if (found == routine_entries) break;
+    routine_entries = found;
+  }
+
+  // Name every jump and call target that is a statement start.
+  std::set<int64_t> starts;
+  for (const Line& l : lines) starts.insert(l.start);
+  std::map<int64_t, std::string> names;
+  for (const Line& l : lines) {
+    for (size_t i = l.text.find('\x01'); i != std::string::npos; i = l.text.find('\x01', i + 1)) {
+      const int64_t target = std::stoll(l.text.substr(i + 1));
+      if (starts.count(target))
+        names[target] = (routine_entries.count(target) ? "R" : "L") + std::to_string(target);
+    }
+  }
+  for (int64_t e : routine_entries)
+    if (starts.count(e)) names[e] = "R" + std::to_string(e);
+  std::map<std::string, int64_t> labels;
+  for (const auto& [pos, name] : names) labels[name] = pos;
+
+  std::string out = h.text;
+  for (const Line& l : lines) {
+    auto name = names.find(l.start);
+    if (l.routine) {
+      int32_t v;
+      std::memcpy(&v, &image[l.start], 4);
+      const std::string label = name != names.end() ? name->second : "R" + std::to_string(l.start);
+      out += "\nroutine " + label + (v ? ", " + std::to_string(v) : "") + "\n";
+      continue;
+    }
+    if (name != names.end()) out += name->second + ":\n";
+    std::string text = l.raw ? "" : resolve(l.text, names);
+    if (!text.empty()) {
+      try {
+        if (!same_bytes(assemble_line(text, l.start, labels), image, l.start) ||
+            assemble_line(text, l.start, labels).size() != size_t(l.end - l.start))
+          text.clear();
+      } catch (const AsmError&) {
+        text.clear();
+      }
+    }
+    out += text.empty() ? byte_lines(image, l.start, l.end) : "    " + text + "\n";
+  }
+  return out;
+}
+
+}  // namespace tailasm
