@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -62,14 +63,16 @@ class CodeStream {
     return v;
   }
 
-  // Reads up to n raw bytes (fewer at the end of the stream) and advances by n.
+  // Reads n raw bytes; when they are not all there, delivers nothing and moves
+  // the reader to the end.
   std::string read_text(int64_t n) {
-    std::string out;
-    if (n > 0 && pos_ >= 0 && pos_ < size()) {
-      int64_t avail = std::min<int64_t>(n, size() - pos_);
-      out.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<size_t>(avail));
+    if (n <= 0) return {};
+    if (pos_ < 0 || pos_ > size() - n) {
+      pos_ = std::max(pos_, size());
+      return {};
     }
-    if (n > 0) pos_ += n;
+    std::string out(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<size_t>(n));
+    pos_ += n;
     return out;
   }
 

@@ -39,6 +39,7 @@ struct Runtime {
   std::vector<std::string> command_line;  // item 0: the executable's path
   char decimal_separator = '.';
   bool printer_closed = true;
+  bool main_running = false;
 
   // Control flow, shared by every activation.
   struct SelectSlot {
@@ -56,7 +57,8 @@ struct Runtime {
   size_t for_top = 0;
 
   // Platform hooks, replaced by tests.
-  OutputSink* out = nullptr;           // console output; null means standard output
+  OutputSink* out = nullptr;  // console output; null means standard output
+  OutputSink* err = nullptr;  // the final error report; null means standard error
   void (*terminate)(int code) = nullptr;  // TerminateNow; null means end the process
 
   // Nesting of executor and evaluator activations, guarded against running out

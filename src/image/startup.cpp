@@ -25,7 +25,9 @@ bool load_image(Runtime& rt, std::vector<uint8_t> image) {
 
 void run_main_program(Runtime& rt) {
   rt.code.set_position(rt.layout.code_start);
+  rt.main_running = true;
   run_statements(rt);
+  rt.main_running = false;
 }
 
 void shutdown_runtime(Runtime& rt) {
@@ -37,20 +39,19 @@ void shutdown_runtime(Runtime& rt) {
 namespace {
 
 void report_error(const Runtime& rt, const char* message) {
-  std::string line = "Runtime error at position " + std::to_string(rt.code.position()) + ": " +
-                     message + "\n";
-  os::write_stderr(line);
+  std::string line = "Runtime error: " + std::string(message);
+  if (rt.main_running) line += " (at code position " + std::to_string(rt.code.position()) + ")";
+  line += "\n";
+  if (rt.err != nullptr)
+    rt.err->write(line);
+  else
+    os::write_stderr(line);
 }
 
 }  // namespace
 
-int run_process(int argc, char** argv) {
-  Runtime rt;
+int run_image(Runtime& rt, std::optional<std::vector<uint8_t>> image) {
   try {
-    std::vector<std::string> command_line{os::executable_path()};
-    for (int i = 1; i < argc; ++i) command_line.emplace_back(argv[i]);
-    start_runtime(rt, std::move(command_line));
-    auto image = read_appended_image(rt.command_line[0]);
     if (!image) return 0;  // nothing appended: end quietly, no shutdown step
     if (load_image(rt, std::move(*image))) run_main_program(rt);
     shutdown_runtime(rt);
@@ -61,6 +62,21 @@ int run_process(int argc, char** argv) {
     report_error(rt, "Out of memory");
   }
   return 1;
+}
+
+int run_process(int argc, char** argv) {
+  Runtime rt;
+  std::optional<std::vector<uint8_t>> image;
+  try {
+    std::vector<std::string> command_line{os::executable_path()};
+    for (int i = 1; i < argc; ++i) command_line.emplace_back(argv[i]);
+    start_runtime(rt, std::move(command_line));
+    image = read_appended_image(rt.command_line[0]);
+  } catch (const RuntimeError& e) {
+    report_error(rt, e.what());
+    return 1;
+  }
+  return run_image(rt, std::move(image));
 }
 
 }  // namespace tailrun

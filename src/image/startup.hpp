@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ void run_main_program(Runtime& rt);
 
 // Releases what the runtime holds, in order. Called once, after the main program.
 void shutdown_runtime(Runtime& rt);
+
+// Loads and runs `image` (nothing when there is none), then shuts down. Returns
+// the exit code; an error that escapes the main program is reported on the
+// error sink (standard error by default) and gives exit code 1.
+int run_image(Runtime& rt, std::optional<std::vector<uint8_t>> image);
 
 // The whole life of the process: start-up, loading from the executable's own
 // tail, the main program and shutdown. Returns the exit code; the main

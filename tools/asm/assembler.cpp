@@ -106,7 +106,8 @@ class Assembler {
   // A position operand: a label (fixed up later) or a number.
   void position_operand(bool relative) {
     if (peek().kind == Tok::Ident) {
-      fixups_.push_back({out_.size(), ident(), relative, line_, peek().column});
+      const int column = peek().column;
+      fixups_.push_back({out_.size(), ident(), relative, line_, column});
       put32(0);
     } else {
       put32(integer(INT32_MIN, UINT32_MAX));
@@ -476,6 +477,7 @@ void Assembler::unary() {
 }
 
 void Assembler::typed_constant(double v, bool is_float) {
+  const int column = toks_[at_ - 1].column;
   int type = is_float ? 7 : 3;
   if (!is_float && (v < INT32_MIN || v > INT32_MAX)) type = 7;
   if (accept(":")) {
@@ -486,7 +488,8 @@ void Assembler::typed_constant(double v, bool is_float) {
   put8(tailrun::kTagConstant);
   put8(type);
   auto check = [&](double lo, double hi) {
-    if (v != std::trunc(v) || v < lo || v > hi) fail("constant out of range for its type");
+    if (v != std::trunc(v) || v < lo || v > hi)
+      throw AsmError(line_, column, "constant out of range for its type");
   };
   switch (type) {
     case 1: check(0, 255), put8(static_cast<int>(v)); break;

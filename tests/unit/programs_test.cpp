@@ -1,0 +1,60 @@
+// Every program under tests/programs, run in-process: its console output and
+// exit code must match the files beside it (.out, .exit, .err).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "asm/assembler.hpp"
+#include "program_runner.hpp"
+
+namespace tailrun {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines_of(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(slurp(path));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(Programs, RunInProcessAsTheirExpectedOutputSays) {
+  const fs::path root = fs::path(TAILRUN_SOURCE_DIR) / "tests" / "programs";
+  int count = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const fs::path source = entry.path();
+    if (source.extension() != ".tasm") continue;
+    fs::path base = source;
+    base.replace_extension();
+    // Programs that read standard input run only as real executables.
+    if (fs::exists(base.string() + ".in")) continue;
+    ++count;
+    SCOPED_TRACE(source.string());
+    std::vector<std::string> args;
+    if (fs::exists(base.string() + ".args")) args = lines_of(base.string() + ".args");
+    const auto run = testing::run_image_bytes(tailasm::assemble(slurp(source), source.string()), args);
+    EXPECT_EQ(run.out, slurp(base.string() + ".out"));
+    const int expected_code =
+        fs::exists(base.string() + ".exit") ? std::stoi(slurp(base.string() + ".exit")) : 0;
+    EXPECT_EQ(run.exit_code, expected_code) << run.err;
+    if (fs::exists(base.string() + ".err")) {
+      std::string err = slurp(base.string() + ".err");
+      while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
+      EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+    }
+  }
+  EXPECT_GT(count, 0);
+}
+
+}  // namespace
+}  // namespace tailrun
