@@ -1,30 +1,12 @@
 // The print statements of the console: one value per statement, flushed at once.
-#include <cmath>
-#include <cstdio>
-
 #include "eval/evaluator.hpp"
+#include "eval/format/number_format.hpp"
 #include "exec/handlers.hpp"
 #include "os/os.hpp"
 
 namespace tailrun {
 
 namespace {
-
-// Integral numbers as decimal integers, others in fixed notation with nine
-// decimals; integral values outside 32 bits with one decimal in 16 columns.
-std::string print_text(double x, char separator) {
-  char buffer[400];
-  if (std::trunc(x) == x && std::fabs(x) < 2147483648.0)
-    std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(x));
-  else if (std::trunc(x) == x)
-    std::snprintf(buffer, sizeof buffer, "%16.1f", x);
-  else
-    std::snprintf(buffer, sizeof buffer, "%9.9f", x);
-  std::string text = buffer;
-  for (char& ch : text)
-    if (ch == '.') ch = separator;
-  return text;
-}
 
 void console_write(Runtime& rt, std::string_view bytes) {
   if (rt.out != nullptr)
@@ -45,14 +27,14 @@ std::string value_text(Runtime& rt, NumberForm number_form) {
 }  // namespace
 
 Flow stmt_print(Runtime& rt) {
-  std::string text = value_text(rt, [](Runtime& r, double x) { return print_text(x, r.decimal_separator); });
+  std::string text = value_text(rt, [](Runtime& r, double x) { return print_text(x, r.format); });
   if (rt.code.u8() != kNewlineStay) text += "\r\n";
   console_write(rt, text);
   return Flow::Next;
 }
 
 Flow stmt_write(Runtime& rt) {
-  std::string text = value_text(rt, [](Runtime& r, double x) { return print_text(x, r.decimal_separator); });
+  std::string text = value_text(rt, [](Runtime& r, double x) { return raw_output_text(x, r.format); });
   if (text.size() > 32768) text.resize(32768);
   console_write(rt, text);
   if (rt.code.u8() != kNewlineStay) console_write(rt, "\n");

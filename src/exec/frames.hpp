@@ -1,12 +1,48 @@
-// Procedure frames: the call depth, the return stack, the parameter slots, the
-// local frames and the function-result registers.
+// Procedure frames: the call depth, the return stack, the parameter slots of
+// every frame, the local frames and the function-result registers; and the
+// call protocol that routine calls, function operands and platform re-entry
+// all follow.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "exec/frame_stores.hpp"
 #include "image/runtime.hpp"
 
 namespace tailrun {
 
 // Makes sure a local frame exists for every call depth from 1 to the current one.
 void ensure_local_frames(Runtime& rt);
+
+// The local variables of the running routine.
+VarStores& current_locals(Runtime& rt);
+
+// Slot access for frame `frame` (1-based), slot `k` (0 to 10).
+double read_number_slot(const Runtime& rt, int32_t frame, int k);
+void write_number_slot(Runtime& rt, int32_t frame, int k, double v);
+const std::string& read_string_slot(const Runtime& rt, int32_t frame, int k);
+void write_string_slot(Runtime& rt, int32_t frame, int k, std::string v);
+// The reference slot of the running frame (frame 1 while no routine runs).
+RefSlot read_ref_slot(const Runtime& rt, int32_t frame, int k);
+void write_ref_slot(Runtime& rt, int32_t frame, int k, RefSlot slot);
+
+// Reads `count` arguments from the code stream into the slots of the next frame.
+void write_arguments(Runtime& rt, int count);
+
+// Reads the items of a variable-argument call, up to their end byte 11, into
+// the variable-argument arrays.
+void read_variable_arguments(Runtime& rt);
+
+// The call protocol: remembers the position, enters the frame (with the slot
+// growth of a regular call when `grow_slots`), runs the routine whose entry is
+// `entry`, and sets the position back.
+void call_routine(Runtime& rt, int64_t entry, bool grow_slots);
+
+// After a call: a ContinuationMarker runs the block that follows it.
+void continuation_check(Runtime& rt);
+
+// Leaving a frame at a routine end; never below the main program.
+void leave_frame(Runtime& rt);
 
 }  // namespace tailrun

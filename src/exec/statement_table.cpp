@@ -8,40 +8,40 @@ namespace {
 
 // Statement tags other than 0. Every other tag is a one-byte no-op.
 constexpr StatementInfo kTagRows[] = {
-    {1, "set", "ve", nullptr},         // global scalar := expr
-    {3, "seta", "ae", nullptr},        // array element := expr
+    {1, "set", "ve", stmt_assign_global},         // global scalar := expr
+    {3, "seta", "ae", stmt_assign_element},        // array element := expr
     {8, "obj", "*", nullptr},          // object statement: kind, object, member, operands
-    {11, "endroutine", "", nullptr},   // routine end: leave the frame, end the activation
-    {12, "setparam", "*", nullptr},    // assign through a parameter slot
-    {14, "result", "e", nullptr},      // set the function result
+    {11, "endroutine", "", stmt_routine_end},   // routine end: leave the frame, end the activation
+    {12, "setparam", "*", stmt_assign_parameter},    // assign through a parameter slot
+    {14, "result", "e", stmt_set_result},      // set the function result
     {29, "obja", "*", nullptr},        // object statement on an object array element
     {34, "end", "", stmt_end_program},  // EndTag: end this activation
     {37, "sfield", "*", nullptr},      // structure field assignment
     {38, "safield", "*", nullptr},     // structure array element field assignment
     {40, "scopy", "*", nullptr},       // structure copy
     {41, "sacopy", "*", nullptr},      // structure array element copy
-    {42, "setlocal", "ve", nullptr},   // local variable := expr
+    {42, "setlocal", "ve", stmt_assign_local},   // local variable := expr
 };
 
 // Sub-tags of the general statement (tag 0). Every other sub-tag is a no-op.
 constexpr StatementInfo kGeneralRows[] = {
-    {0, "declare", "*", nullptr},          // scalar, array or object declaration
+    {0, "declare", "*", stmt_declare},          // scalar, array or object declaration
     {1, "message", "e", nullptr},          // simple message box
     {2, "print", "en", stmt_print},        // one value to the console
-    {3, "call", "*", nullptr},             // count, entry, arguments
+    {3, "call", "*", stmt_call},             // count, entry, arguments
     {4, "jumpz", "er", stmt_jump_if_zero},  // jump when the value is 0
     {5, "jump", "r", stmt_jump},
-    {6, "return", "", nullptr},            // return from the routine
-    {7, "for", "Veeer", nullptr},          // counted loop: variable, start, limit, step, exit
-    {8, "next", "r", nullptr},             // counted loop: step, jump back to the body
+    {6, "return", "", stmt_return},            // return from the routine
+    {7, "for", "Veeer", stmt_for},          // counted loop: variable, start, limit, step, exit
+    {8, "next", "r", stmt_next},             // counted loop: step, jump back to the body
     {9, "nop", "", stmt_nop},
     {10, "color", "*", nullptr},           // console colours
     {11, "cursor", "*", nullptr},          // console cursor position and size
     {12, "cls", "", nullptr},              // clear the console
     {13, "pause", "e", nullptr},           // seconds
     {14, "terminate", "", stmt_terminate},  // end the process at once
-    {15, "callv", "bRl", nullptr},         // variable-argument call
-    {16, "leave", "r", nullptr},           // leave a counted loop
+    {15, "callv", "bRl", stmt_call_varargs},         // variable-argument call
+    {16, "leave", "r", stmt_leave},           // leave a counted loop
     {17, "gosub", "r", stmt_gosub},        // local subroutine jump
     {18, "retsub", "", stmt_return_sub},   // local subroutine return
     {19, "libcall", "*", nullptr},         // library call, first form
@@ -70,18 +70,18 @@ constexpr StatementInfo kGeneralRows[] = {
     {42, "removemsg", "ee", nullptr},
     {43, "memcopy", "eee", nullptr},
     {44, "msgdialog", "eeee", nullptr},
-    {45, "setauxa", "e", nullptr},
-    {46, "setauxb", "e", nullptr},
+    {45, "setauxa", "e", stmt_set_aux_a},
+    {46, "setauxb", "e", stmt_set_aux_b},
     {47, "sendmsg", "eeee", nullptr},
     {48, "postmsg", "eeee", nullptr},
     {49, "pageprint", "een", nullptr},     // print to the console or a screen page
     {50, "pagepoke", "eee", nullptr},
     {51, "outportw", "ee", nullptr},
-    {52, "callx", "*", nullptr},           // call with a computed entry
-    {53, "callvx", "bel", nullptr},        // variable-argument call with a computed entry
+    {52, "callx", "*", stmt_call_computed},           // call with a computed entry
+    {53, "callvx", "bel", stmt_call_varargs_computed},        // variable-argument call with a computed entry
     {54, "lprint", "en", nullptr},         // print to the printer
     {55, "lclose", "", nullptr},           // close the printer output
-    {56, "redim", "*", nullptr},
+    {56, "redim", "*", stmt_redim},
     {57, "restore", "w", stmt_restore},    // DataPointer := DataStart + offset
     {58, "setenv", "e", nullptr},
     {59, "write", "en", stmt_write},       // raw output through one write
@@ -89,9 +89,9 @@ constexpr StatementInfo kGeneralRows[] = {
     {61, "saveres", "ee", nullptr},
     {62, "setarg", "ee", nullptr},
     {63, "nop63", "", stmt_nop},
-    {64, "sort", "aae", nullptr},          // first element, last element, direction
+    {64, "sort", "aae", stmt_sort},          // first element, last element, direction
     {65, "outportb", "ee", nullptr},
-    {66, "fill", "Al", nullptr},           // array, items
+    {66, "fill", "Al", stmt_fill},           // array, items
     {67, "loadcursor", "ee", nullptr},
     {68, "keymode", "b", nullptr},
     {69, "sound", "ee", nullptr},          // speaker tone: frequency, duration

@@ -9,8 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "eval/format/format_settings.hpp"
+#include "exec/frame_stores.hpp"
 #include "image/code_stream.hpp"
 #include "image/loader.hpp"
+#include "store/stores.hpp"
 
 namespace tailrun {
 
@@ -37,9 +40,17 @@ struct Runtime {
 
   // Process.
   std::vector<std::string> command_line;  // item 0: the executable's path
-  char decimal_separator = '.';
+  FormatSettings format;  // the decimal separator and the regional number settings
   bool printer_closed = true;
   bool main_running = false;
+
+  // Variables and procedure frames.
+  Stores stores;
+  Frames frames;
+  // The two auxiliary value registers; one flag records the kind of the last set.
+  double aux_number[2] = {0, 0};
+  std::string aux_text[2];
+  bool aux_is_string = false;
 
   // Control flow, shared by every activation.
   struct SelectSlot {

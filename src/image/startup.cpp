@@ -11,7 +11,7 @@ namespace tailrun {
 
 void start_runtime(Runtime& rt, std::vector<std::string> command_line) {
   os::start_services();
-  rt.decimal_separator = '.';
+  rt.format.decimal_separator = '.';
   rt.printer_closed = true;
   rt.command_line = std::move(command_line);
 }

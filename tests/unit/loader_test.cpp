@@ -177,7 +177,7 @@ TEST(Startup, CommandLineHoldsThePathAndTheArguments) {
   start_runtime(rt, {"C:\\app.exe", "one", "two"});
   ASSERT_EQ(rt.command_line.size(), 3u);
   EXPECT_EQ(rt.command_line[2], "two");
-  EXPECT_EQ(rt.decimal_separator, '.');
+  EXPECT_EQ(rt.format.decimal_separator, '.');
   EXPECT_TRUE(rt.printer_closed);
 }
 

@@ -1,0 +1,185 @@
+// Assignments, declarations, re-dimensions, array fill and sort, and the
+// auxiliary value registers.
+#include <algorithm>
+#include <vector>
+
+#include "base/error.hpp"
+#include "base/numeric.hpp"
+#include "eval/evaluator.hpp"
+#include "exec/frames.hpp"
+#include "exec/handlers.hpp"
+#include "store/array_shape.hpp"
+#include "store/store_limits.hpp"
+
+namespace tailrun {
+
+namespace {
+
+Value eval_value(Runtime& rt) {
+  Value v;
+  v.is_string = evaluate(rt, v.number, v.text) == ResultKind::String;
+  return v;
+}
+
+// Reads a subscript list and gives the element position in the array's store.
+int64_t element_position(Runtime& rt, VarType t, int32_t number) {
+  const int count = std::max<int>(rt.code.u8(), 1);
+  std::vector<double> subscripts;
+  subscripts.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) subscripts.push_back(eval_number(rt));
+  return rt.stores.element_index(t, number, subscripts);
+}
+
+// Reads a dimension list: per dimension a bound, a byte (9: an upper bound
+// follows), then a byte (11 ends the list).
+ArrayShape read_dimensions(Runtime& rt) {
+  std::vector<Bounds> dims;
+  CodeStream& c = rt.code;
+  do {
+    Bounds b;
+    b.a = eval_number(rt);
+    if (c.u8() == 9) b.b = eval_number(rt);
+    if (static_cast<int>(dims.size()) == kMaxDimensions) raise_dimensions(kMaxDimensions + 1);
+    dims.push_back(b);
+  } while (c.u8() != 11 && !c.at_end());
+  return make_shape(dims);
+}
+
+// The declared-length operand of fixed strings.
+double fixed_length(Runtime& rt, uint8_t type) { return type == 8 ? eval_number(rt) : 0; }
+
+[[noreturn]] void objects_not_built(uint8_t kind) {
+  raise("Not implemented yet: declarations of object kind " + std::to_string(kind));
+}
+
+}  // namespace
+
+Flow stmt_assign_global(Runtime& rt) {
+  const uint8_t type = rt.code.u8();
+  const int16_t index = rt.code.i16();
+  if (type > 9) return Flow::Next;
+  rt.stores.write_variable(static_cast<VarType>(type), index, eval_value(rt));
+  return Flow::Next;
+}
+
+Flow stmt_assign_element(Runtime& rt) {
+  const uint8_t type = rt.code.u8();
+  const int16_t number = rt.code.i16();
+  if (type > 9) return Flow::Next;
+  const VarType t = static_cast<VarType>(type);
+  const int64_t position = element_position(rt, t, number);
+  rt.stores.write_element(t, position, eval_value(rt));
+  return Flow::Next;
+}
+
+Flow stmt_assign_local(Runtime& rt) {
+  const uint8_t type = rt.code.u8();
+  const int16_t index = rt.code.i16();
+  if (type > 8) return Flow::Next;  // locals have no Variants: no expression follows
+  const VarType t = static_cast<VarType>(type);
+  check_variable_index(t, index);
+  write_variable(current_locals(rt), t, index, eval_value(rt));
+  return Flow::Next;
+}
+
+Flow stmt_assign_parameter(Runtime& rt) {
+  const uint8_t type = rt.code.u8();
+  const int slot = rt.code.u8();
+  const int32_t frame = rt.frames.call_depth;
+  switch (type) {
+    case 0: write_string_slot(rt, frame, slot, eval_text(rt)); return Flow::Next;
+    case 1: write_number_slot(rt, frame, slot, eval_trunc(rt) & 255); return Flow::Next;
+    case 4: write_number_slot(rt, frame, slot, eval_trunc(rt) & 65535); return Flow::Next;
+    case 2: write_number_slot(rt, frame, slot, static_cast<int16_t>(eval_trunc(rt))); return Flow::Next;
+    case 3: case 5: write_number_slot(rt, frame, slot, eval_trunc(rt)); return Flow::Next;
+    case 6: case 7: write_number_slot(rt, frame, slot, eval_number(rt)); return Flow::Next;
+    default: break;
+  }
+  const RefSlot ref = read_ref_slot(rt, frame, slot);
+  if (type == 9) {
+    rt.stores.write_variable(VarType::kVariant, ref.index, eval_value(rt));
+  } else if (type >= 13 && type <= 22) {
+    const VarType t = static_cast<VarType>(type - 13);
+    const int64_t position = element_position(rt, t, ref.index);
+    rt.stores.write_element(t, position, eval_value(rt));
+  } else if (type == 29) {
+    raise("Not implemented yet: assignment to a structure parameter");
+  } else {
+    rt.code.u8();  // the member code
+    raise("Not implemented yet: object statements through a parameter");
+  }
+  return Flow::Next;
+}
+
+Flow stmt_declare(Runtime& rt) {
+  CodeStream& c = rt.code;
+  const uint8_t scope = c.u8();
+  const uint8_t form = c.u8();
+  if (form == 1) {
+    const uint8_t type = c.u8();
+    const int16_t index = c.i16();
+    if (type >= 30 && type <= 86) objects_not_built(type);
+    if (type > 9) return Flow::Next;
+    const VarType t = static_cast<VarType>(type);
+    const double length = fixed_length(rt, type);
+    if (rt.frames.call_depth > 0 && scope == 0 && t != VarType::kVariant) {
+      check_variable_index(t, index);
+      declare_local(current_locals(rt), t, index, length);
+    } else {
+      rt.stores.declare_scalar(t, index, scope, length);
+    }
+  } else if (form == 3) {
+    const ArrayShape shape = read_dimensions(rt);
+    const uint8_t type = c.u8();
+    const int16_t number = c.i16();
+    if (type >= 30 && type <= 86) objects_not_built(type);
+    if (type > 9) return Flow::Next;
+    const double length = fixed_length(rt, type);
+    rt.stores.declare_array(static_cast<VarType>(type), number, shape, length);
+  }
+  return Flow::Next;
+}
+
+Flow stmt_redim(Runtime& rt) {
+  CodeStream& c = rt.code;
+  const ArrayShape shape = read_dimensions(rt);
+  const bool preserve = c.u8() != 11;
+  const uint8_t type = c.u8();
+  const int16_t number = c.i16();
+  if (type >= 30 && type <= 86) objects_not_built(type);
+  if (type > 9) return Flow::Next;
+  const double length = fixed_length(rt, type);
+  rt.stores.redim_array(static_cast<VarType>(type), number, shape, preserve, length);
+  return Flow::Next;
+}
+
+Flow stmt_fill(Runtime& rt) {
+  CodeStream& c = rt.code;
+  const uint8_t type = c.u8();
+  const int16_t number = c.i16();
+  if (type > 7) return Flow::Next;  // fixed strings and Variants are not filled
+  const VarType t = static_cast<VarType>(type);
+  const int64_t base = rt.stores.descriptor(t, number).base;
+  const int64_t step = t == VarType::kString ? 1 : element_size(t);
+  for (int64_t k = 0; c.u8() != 11 && !c.at_end(); ++k)
+    rt.stores.write_element(t, base + k * step, eval_value(rt));
+  return Flow::Next;
+}
+
+Flow stmt_set_aux_a(Runtime& rt) {
+  Value v = eval_value(rt);
+  rt.aux_is_string = v.is_string;
+  if (v.is_string) rt.aux_text[0] = std::move(v.text);
+  else rt.aux_number[0] = v.number;
+  return Flow::Next;
+}
+
+Flow stmt_set_aux_b(Runtime& rt) {
+  Value v = eval_value(rt);
+  rt.aux_is_string = v.is_string;
+  if (v.is_string) rt.aux_text[1] = std::move(v.text);
+  else rt.aux_number[1] = v.number;
+  return Flow::Next;
+}
+
+}  // namespace tailrun

@@ -1,0 +1,125 @@
+// The counted loop: its records live on the ForStack, 20 bytes each: scope,
+// VarType, i16 index, limit (double), step (double).
+#include <cmath>
+#include <cstring>
+
+#include "base/numeric.hpp"
+#include "eval/evaluator.hpp"
+#include "exec/frames.hpp"
+#include "exec/handlers.hpp"
+#include "store/convert.hpp"
+
+namespace tailrun {
+
+namespace {
+
+constexpr size_t kLoopRecord = 20;
+
+template <typename T>
+void push(Runtime& rt, const T& v) {
+  auto& stack = rt.for_stack;
+  if (stack.size() < rt.for_top + sizeof(T)) stack.resize(rt.for_top + sizeof(T));
+  std::memcpy(&stack[rt.for_top], &v, sizeof(T));
+  rt.for_top += sizeof(T);
+}
+
+struct LoopRecord {
+  uint8_t scope, type;
+  int16_t index;
+  double limit, step;
+};
+
+LoopRecord top_record(const Runtime& rt) {
+  LoopRecord r{};
+  const uint8_t* p = &rt.for_stack[rt.for_top - kLoopRecord];
+  r.scope = p[0];
+  r.type = p[1];
+  std::memcpy(&r.index, p + 2, 2);
+  std::memcpy(&r.limit, p + 4, 8);
+  std::memcpy(&r.step, p + 12, 8);
+  return r;
+}
+
+// The store of the loop variable: a global, or a local of the running routine.
+TypedStore* loop_store(Runtime& rt, uint8_t scope, uint8_t type) {
+  if (type < 1 || type > 7) return nullptr;  // strings and the rest are not counted
+  VarStores& stores = scope == 1 ? rt.stores.globals : current_locals(rt);
+  return &stores.numeric_store(static_cast<VarType>(type));
+}
+
+void pop_record(Runtime& rt) { rt.for_top = rt.for_top >= kLoopRecord ? rt.for_top - kLoopRecord : 0; }
+
+// Adds the step with the variable's own width and gives the new value.
+double advance(TypedStore& store, VarType t, int64_t pos, double step) {
+  switch (t) {
+    case VarType::kSingle: {
+      const float v = to_single(static_cast<double>(store.load<float>(pos)) + step);
+      store.store(pos, v);
+      return v;
+    }
+    case VarType::kDouble: {
+      const double v = checked_result(store.load<double>(pos) + step);
+      store.store(pos, v);
+      return v;
+    }
+    default: {
+      const uint32_t old = static_cast<uint32_t>(static_cast<int32_t>(load_number(store, t, pos)));
+      const uint32_t sum = old + static_cast<uint32_t>(trunc32(step));
+      store_number(store, t, pos, static_cast<int32_t>(sum) );
+      return load_number(store, t, pos);
+    }
+  }
+}
+
+}  // namespace
+
+Flow stmt_for(Runtime& rt) {
+  CodeStream& c = rt.code;
+  const uint8_t scope = c.u8();
+  push(rt, scope);
+  const uint8_t type = c.u8();
+  const int16_t index = c.i16();
+  const double start = eval_number(rt);
+  push(rt, type);
+  push(rt, index);
+  if (TypedStore* store = loop_store(rt, scope, type)) {
+    if (index < 0) raise("Loop variable index " + std::to_string(index) + " below 0");
+    const VarType t = static_cast<VarType>(type);
+    store_number(*store, t, variable_position(t, index), start);
+  }
+  const double limit = eval_number(rt);
+  push(rt, limit);
+  const double step = eval_number(rt);
+  push(rt, step);
+  const int32_t rel = c.i32();
+  if ((step < 0 && start < limit) || (step > 0 && start > limit)) {
+    c.move(rel);
+    pop_record(rt);
+  }
+  return Flow::Next;
+}
+
+Flow stmt_next(Runtime& rt) {
+  CodeStream& c = rt.code;
+  const int32_t rel = c.i32();
+  if (rt.for_top < kLoopRecord) return Flow::Next;  // no loop is running
+  const LoopRecord r = top_record(rt);
+  double value = 0;
+  if (TypedStore* store = loop_store(rt, r.scope, r.type)) {
+    const VarType t = static_cast<VarType>(r.type);
+    value = advance(*store, t, variable_position(t, r.index), r.step);
+  }
+  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit))
+    c.move(rel);
+  else
+    pop_record(rt);
+  return Flow::Next;
+}
+
+Flow stmt_leave(Runtime& rt) {
+  rt.code.move(rt.code.i32());
+  pop_record(rt);
+  return Flow::Next;
+}
+
+}  // namespace tailrun

@@ -1,0 +1,56 @@
+// TypedStore: a growable little-endian byte array holding the variables or
+// array elements of one numeric VarType. A read past the end delivers zeros
+// for the missing bytes, as a store that holds nothing there; a write past
+// the end first extends the store with zeros.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+namespace tailrun {
+
+static_assert(std::endian::native == std::endian::little, "stores keep the host's byte order");
+
+class TypedStore {
+ public:
+  int64_t size() const { return static_cast<int64_t>(bytes_.size()); }
+  uint8_t* data() { return bytes_.data(); }
+  const uint8_t* data() const { return bytes_.data(); }
+
+  template <typename T>
+  T load(int64_t pos) const {
+    static_assert(std::is_trivially_copyable_v<T>);
+    T out{};
+    if (contains(pos, sizeof(T))) {
+      std::memcpy(&out, bytes_.data() + pos, sizeof(T));
+    } else {
+      load_partial(pos, &out, sizeof(T));
+    }
+    return out;
+  }
+
+  template <typename T>
+  void store(int64_t pos, T value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (!contains(pos, sizeof(T))) make_room(pos, sizeof(T));
+    std::memcpy(bytes_.data() + pos, &value, sizeof(T));
+  }
+
+  // Appends n zero bytes (nothing when n <= 0); returns the position of the first.
+  int64_t append_zeros(int64_t n);
+
+  // Copies n bytes from `from` to `to`, both wholly inside the store.
+  void copy_within(int64_t from, int64_t to, int64_t n);
+
+ private:
+  bool contains(int64_t pos, int64_t n) const { return pos >= 0 && pos <= size() - n; }
+  void load_partial(int64_t pos, void* out, int64_t n) const;
+  void make_room(int64_t pos, int64_t n);
+
+  std::vector<uint8_t> bytes_;
+};
+
+}  // namespace tailrun
