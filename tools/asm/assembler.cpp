@@ -15,6 +15,8 @@ using tailrun::StatementInfo;
 
 namespace {
 
+int var_type_code(std::string_view name);
+
 struct Fixup {
   size_t at;          // where the 32-bit field is
   std::string label;
@@ -122,6 +124,11 @@ class Assembler {
   void general_or_tag(const StatementInfo& row, bool general);
   bool encode_custom(const StatementInfo& row, bool general);
   void byte_list();
+  void declaration(bool redim);
+  int arguments();
+  void reference_argument();
+  void case_items();
+  void call_operand();
   void operands(std::string_view forms);
   bool assignment();
 
@@ -137,6 +144,7 @@ class Assembler {
     int64_t index = 0;
   };
   bool looks_like_variable() const;
+  void parameter_body(const VarRef& v);
   VarRef parse_type_and_index(bool array);
   bool variable_ref(bool allow_array, bool allow_local, uint8_t* scope);
   void subscripts();
@@ -283,22 +291,195 @@ void Assembler::general_or_tag(const StatementInfo& row, bool general) {
   operands(row.operands);
 }
 
-bool Assembler::encode_custom(const StatementInfo&, bool) { return false; }
+bool Assembler::encode_custom(const StatementInfo& row, bool) {
+  const std::string_view m = row.mnemonic;
+  if (m == "declare") {
+    declaration(false);
+  } else if (m == "redim") {
+    declaration(true);
+  } else if (m == "call" || m == "callx") {
+    const size_t count_at = out_.size();
+    put8(0);
+    if (m == "call") {
+      position_operand(false);
+    } else {
+      expect("(");
+      infix(0);
+      put8(tailrun::kEndTag);
+      expect(")");
+    }
+    out_[count_at] = static_cast<uint8_t>(arguments());
+  } else if (m == "case") {
+    case_items();
+    expect(",");
+    position_operand(true);
+  } else if (m == "setparam") {
+    if (!looks_like_variable()) fail("expected a parameter such as param.long[0]");
+    const VarRef v = parse_type_and_index(false);
+    if (v.where != VarRef::Param) fail("expected a parameter such as param.long[0]");
+    parameter_body(v);
+    expect("=");
+    expression();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// declare [global] TYPE[n] [, length]  /  declare [global] TYPE[n](dims) [, length]
+// redim [preserve] TYPE[n](dims) [, length]
+void Assembler::declaration(bool redim) {
+  const bool flag = accept(redim ? "preserve" : "global");
+  if (!looks_like_variable()) fail("expected a variable or array such as long[0]");
+  VarRef v = parse_type_and_index(false);
+  if (v.where != VarRef::Global) fail("declarations name globals: scope comes from 'global'");
+  const bool array = is("(");
+  if (redim && !array) fail("expected the dimensions: redim long[0](10)");
+  if (!redim) {
+    put8(flag ? 1 : 0);
+    put8(array ? 3 : 1);
+  }
+  if (array) {
+    expect("(");
+    do {
+      infix(0);
+      put8(tailrun::kEndTag);
+      if (accept("to")) {
+        put8(9);
+        expression();
+      } else {
+        put8(0);
+      }
+      put8(is(")") ? tailrun::kEndTag : 0);
+    } while (accept(","));
+    expect(")");
+  }
+  if (redim) put8(flag ? 1 : tailrun::kEndTag);
+  put8(v.type);
+  put16(static_cast<int>(v.index));
+  if (v.type == 8) {
+    expect(",");
+    expression();
+  }
+}
+
+// (arg, ...): by value "[TYPE:] expr", by reference "ref variant[i]",
+// "ref variant[i](subs)", "ref array.TYPE[n]", "ref kind#K[i]", with
+// "[param k]" in place of the index to pass on one of the caller's own.
+int Assembler::arguments() {
+  expect("(");
+  int count = 0;
+  while (!accept(")")) {
+    if (count > 0) expect(",");
+    ++count;
+    if (accept("ref")) {
+      reference_argument();
+    } else if (peek().kind == Tok::Ident && is(":", 1) &&
+               (var_type_code(peek().text) >= 0 || peek().text.starts_with("type#"))) {
+      const std::string name = ident();
+      ++at_;
+      const int code = name.starts_with("type#") ? std::stoi(name.substr(5)) : var_type_code(name);
+      put8(code);
+      expression();
+    } else {
+      put8(7);
+      expression();
+    }
+  }
+  return count;
+}
+
+int reference_code(const std::string& name) {
+  if (name == "variant") return 9;
+  if (name == "struct") return 29;
+  if (name.starts_with("array.")) {
+    const int t = var_type_code(name.substr(6));
+    return t < 0 ? -1 : 13 + t;
+  }
+  if (name.starts_with("kind#")) return std::stoi(name.substr(5));
+  if (name.starts_with("type#")) return std::stoi(name.substr(5));
+  return -1;
+}
+
+void Assembler::reference_argument() {
+  const std::string name = ident();
+  const int code = reference_code(name);
+  if (code < 0 || code > 255) fail("unknown reference kind '" + name + "'");
+  put8(code);
+  expect("[");
+  if (accept("param")) {
+    put16(-1);
+    const int slot = static_cast<int>(integer(0, 255));
+    expect("]");
+    put8(slot);
+    return;
+  }
+  put16(static_cast<int>(integer(-32768, 32767)));
+  expect("]");
+  if (code == 9 || code >= 29) {
+    if (is("(")) {
+      put8(3);
+      subscripts();
+    } else {
+      put8(0);
+    }
+  }
+}
+
+// [= e, if e, e1 to e2]: the count byte counts the expressions.
+void Assembler::case_items() {
+  const size_t count_at = out_.size();
+  put8(0);
+  int count = 0;
+  expect("[");
+  while (!accept("]")) {
+    if (count > 0) expect(",");
+    if (accept("=")) {
+      put8(2);
+      expression();
+      ++count;
+    } else if (accept("if")) {
+      put8(19);
+      expression();
+      ++count;
+    } else {
+      put8(1);
+      infix(0);
+      put8(tailrun::kEndTag);
+      expect("to");
+      put8(0);
+      expression();
+      count += 2;
+    }
+  }
+  out_[count_at] = static_cast<uint8_t>(count);
+}
 
 // "target = expr": a global, array element, local or parameter assignment.
 bool Assembler::assignment() {
   if (!looks_like_variable()) return false;
-  size_t mark = at_;
-  VarRef v = parse_type_and_index(false);
+  const size_t mark = at_;
+  const VarRef v = parse_type_and_index(false);
   const bool element = is("(");
-  at_ = mark;
-  if (v.where == VarRef::Global) put8(element ? 3 : 1);
-  else if (v.where == VarRef::Local) put8(42);
-  else fail("parameter assignment is not supported by the assembler yet: write it with .byte");
-  variable_ref(true, true, nullptr);
+  if (v.where == VarRef::Param) {
+    put8(12);
+    parameter_body(v);
+  } else {
+    at_ = mark;
+    put8(v.where == VarRef::Local ? 42 : (element ? 3 : 1));
+    variable_ref(true, true, nullptr);
+  }
   expect("=");
   expression();
   return true;
+}
+
+// The parameter type and slot, and the subscripts of an array parameter.
+void Assembler::parameter_body(const VarRef& v) {
+  if (v.index < 0 || v.index > 255) fail("parameter slots are 0 to 255");
+  put8(v.type);
+  put8(static_cast<int>(v.index));
+  if (v.type >= 13 && v.type <= 22) subscripts();
 }
 
 void Assembler::operands(std::string_view forms) {
@@ -379,7 +560,7 @@ bool Assembler::looks_like_variable() const {
   if (peek().kind != Tok::Ident || !is("[", 1)) return false;
   std::string_view t = peek().text;
   if (t.starts_with("local.")) t.remove_prefix(6);
-  else if (t.starts_with("param.")) t.remove_prefix(6);
+  else if (t.starts_with("param.")) t.remove_prefix(t.starts_with("param.array.") ? 12 : 6);
   return var_type_code(t) >= 0 || t.starts_with("type#");
 }
 
@@ -390,6 +571,10 @@ Assembler::VarRef Assembler::parse_type_and_index(bool array) {
   if (t.starts_with("local.")) v.where = VarRef::Local, t.remove_prefix(6);
   else if (t.starts_with("param.")) v.where = VarRef::Param, t.remove_prefix(6);
   int code = t.starts_with("type#") ? std::stoi(std::string(t.substr(5))) : var_type_code(t);
+  if (v.where == VarRef::Param && t.starts_with("array.")) {
+    code = var_type_code(t.substr(6));
+    if (code >= 0) code += 13;
+  }
   if (code < 0 || code > 255) fail("unknown variable type '" + std::string(t) + "'");
   ++at_;
   v.type = static_cast<uint8_t>(code);
@@ -530,7 +715,11 @@ void Assembler::primary() {
     raw_bytes();
   } else if (looks_like_variable()) {
     VarRef v = parse_type_and_index(false);
-    if (v.where == VarRef::Param) fail("parameters are not supported by the assembler yet");
+    if (v.where == VarRef::Param) {
+      put8(tailrun::kTagParameter);
+      parameter_body(v);
+      return;
+    }
     const bool element = is("(");
     if (element && v.where != VarRef::Global) fail("only global arrays have elements");
     put8(v.where == VarRef::Local ? tailrun::kTagLocal
@@ -538,6 +727,9 @@ void Assembler::primary() {
     put8(v.type);
     put16(static_cast<int>(v.index));
     if (element) subscripts();
+  } else if (t.kind == Tok::Ident && is(":", 1) &&
+             (t.text == "call" || t.text == "callx" || t.text == "vcall" || t.text == "vcallx")) {
+    call_operand();
   } else if (t.kind == Tok::Ident && is("(", 1)) {
     const tailrun::BuiltinInfo* fn = tailrun::find_builtin(t.text);
     if (fn == nullptr) fail("unknown function '" + t.text + "'");
@@ -552,6 +744,41 @@ void Assembler::primary() {
   } else {
     fail("expected a value");
   }
+}
+
+// call:T name(args), callx:T (entry)(args), vcall:T name[items], vcallx:T (entry)[items]
+void Assembler::call_operand() {
+  const std::string form = ident();
+  expect(":");
+  const std::string result = ident();
+  const int type = result.starts_with("type#") ? std::stoi(result.substr(5)) : var_type_code(result);
+  if (type < 0 || type > 255) fail("unknown result type '" + result + "'");
+  const bool varargs = form[0] == 'v';
+  const bool computed = form.back() == 'x';
+  put8(varargs ? (computed ? tailrun::kTagIndirectVarArgCall : tailrun::kTagVarArgCall)
+               : (computed ? tailrun::kTagIndirectCall : tailrun::kTagCall));
+  put8(type);
+  const size_t count_at = out_.size();
+  put8(0);  // argument count, or the unexamined byte of variable-argument calls
+  if (computed) {
+    expect("(");
+    infix(0);
+    put8(tailrun::kEndTag);
+    expect(")");
+  } else {
+    position_operand(false);
+  }
+  if (!varargs) {
+    out_[count_at] = static_cast<uint8_t>(arguments());
+    return;
+  }
+  expect("[");
+  while (!accept("]")) {
+    put8(1);
+    expression();
+    if (!is("]")) expect(",");
+  }
+  put8(tailrun::kEndTag);
 }
 
 // { operand operand mnemonic ... }: tokens in the order they are stored.

@@ -87,7 +87,100 @@ class Decoder {
   std::string expression();
   std::string subscripts();
   std::string operand_text(uint8_t tag);
+  std::string parameter();
+  std::string arguments(int count);
+  std::string item_list();
+  std::string call(uint8_t tag);
+  std::string dimensions();
+  std::vector<int64_t>* entries = nullptr;  // routine entries that calls name
 };
+
+std::string Decoder::parameter() {
+  const uint8_t t = r.u8();
+  const int slot = r.u8();
+  std::string name;
+  if (t <= 9) name = type_name(t);
+  else if (t >= 13 && t <= 22) name = "array." + type_name(static_cast<uint8_t>(t - 13));
+  else throw Undecodable{};
+  std::string out = "param." + name + "[" + std::to_string(slot) + "]";
+  if (t == 8) throw Undecodable{};  // fixed-string slots read nothing: not a parameter form
+  if (t >= 13) out += subscripts();
+  return out;
+}
+
+std::string Decoder::arguments(int count) {
+  std::string out = "(";
+  for (int k = 0; k < count; ++k) {
+    if (k) out += ", ";
+    const uint8_t t = r.u8();
+    if (t == 9 || t >= 13) {
+      std::string kind;
+      if (t == 9) kind = "variant";
+      else if (t <= 22) kind = "array." + type_name(static_cast<uint8_t>(t - 13));
+      else if (t == 29) kind = "struct";
+      else kind = "kind#" + std::to_string(t);
+      const int16_t index = r.get<int16_t>();
+      if (index == -1) {
+        out += "ref " + kind + "[param " + std::to_string(r.u8()) + "]";
+        continue;
+      }
+      out += "ref " + kind + "[" + std::to_string(index) + "]";
+      if (t == 9 || t >= 29) {
+        const uint8_t selector = r.u8();
+        if (selector == 3) out += subscripts();
+        else if (selector != 0) throw Undecodable{};
+      }
+      continue;
+    }
+    if (t != 7) out += (t <= 8 ? type_name(t) : "type#" + std::to_string(t)) + ": ";
+    out += expression();
+  }
+  return out + ")";
+}
+
+std::string Decoder::item_list() {
+  std::string out = "[";
+  for (bool any = false;; any = true) {
+    const uint8_t marker = r.u8();
+    if (marker == tailrun::kEndTag) break;
+    if (marker != 1) throw Undecodable{};
+    out += (any ? ", " : "") + expression();
+  }
+  return out + "]";
+}
+
+std::string Decoder::call(uint8_t tag) {
+  const uint8_t result = r.u8();
+  const bool varargs = tag == tailrun::kTagVarArgCall || tag == tailrun::kTagIndirectVarArgCall;
+  const bool computed = tag == tailrun::kTagIndirectCall || tag == tailrun::kTagIndirectVarArgCall;
+  std::string out = std::string(varargs ? "vcall" : "call") + (computed ? "x" : "") + ":" +
+                    (result <= 9 ? type_name(result) : "type#" + std::to_string(result)) + " ";
+  if (result == 1 || result > 9) throw Undecodable{};  // the token ends at such a byte
+  const uint8_t count = r.u8();
+  if (varargs && count != 0) throw Undecodable{};
+  if (computed) {
+    out += "(" + expression() + ")";
+  } else {
+    const int32_t at = r.get<int32_t>();
+    if (entries) entries->push_back(at);
+    out += "\x01" + std::to_string(at) + ":" + std::to_string(at) + "\x02";
+  }
+  return out + (varargs ? item_list() : arguments(count));
+}
+
+std::string Decoder::dimensions() {
+  std::string out = "(";
+  for (bool first = true;; first = false) {
+    out += (first ? "" : ", ") + expression();
+    const uint8_t sep = r.u8();
+    if (sep == 9) out += " to " + expression();
+    else if (sep != 0) throw Undecodable{};
+    const uint8_t end = r.u8();
+    if (end == tailrun::kEndTag) break;
+    if (end != 0) throw Undecodable{};
+  }
+  return out + ")";
+}
 
 std::string Decoder::subscripts() {
   const int count = r.u8();
@@ -127,6 +220,13 @@ std::string Decoder::operand_text(uint8_t tag) {
         default: (void)t; throw Undecodable{};
       }
     }
+    case tailrun::kTagParameter:
+      return parameter();
+    case tailrun::kTagCall:
+    case tailrun::kTagVarArgCall:
+    case tailrun::kTagIndirectCall:
+    case tailrun::kTagIndirectVarArgCall:
+      return call(tag);
     case tailrun::kTagBuiltin: {
       const tailrun::BuiltinInfo* fn = tailrun::find_builtin(r.u8());
       if (fn == nullptr) throw Undecodable{};
@@ -190,10 +290,10 @@ std::string Decoder::expression() {
     if (tag == tailrun::kEndTag) break;
     if (const tailrun::OperatorInfo* op = tailrun::find_operator(tag)) {
       items.push_back({Item::Operator, "", op});
-    } else if (tag == 1 || tag == 2 || tag == 3 || tag == 6 || tag == 42) {
+    } else if (tag == 1 || tag == 2 || tag == 3 || tag == 6 || tag == 42 || tag == 12 ||
+               tag == 13 || tag == 15 || tag == 27 || tag == 28) {
       items.push_back({Item::Operand, operand_text(tag)});
-    } else if (tag == 8 || tag == 12 || tag == 13 || tag == 15 || tag == 17 || tag == 27 ||
-               tag == 28 || tag == 29 || (tag >= 37 && tag <= 41)) {
+    } else if (tag == 8 || tag == 17 || tag == 29 || (tag >= 37 && tag <= 41)) {
       throw Undecodable{};  // a token whose layout the tools do not know yet
     } else {
       items.push_back({Item::Raw, "@(" + std::to_string(tag) + ")"});  // skipped by the evaluator
@@ -295,6 +395,68 @@ std::string decode_operands(Decoder& d, std::string_view forms, std::vector<int6
   return out;
 }
 
+// Statements whose layout is irregular.
+std::string decode_custom(Decoder& d, const tailrun::StatementInfo& row) {
+  const std::string_view m = row.mnemonic;
+  if (m == "declare" || m == "redim") {
+    std::string out(m);
+    uint8_t form = 3;
+    if (m == "declare") {
+      const uint8_t scope = d.r.u8();
+      if (scope == 1) out += " global";
+      else if (scope != 0) throw Undecodable{};
+      form = d.r.u8();
+      if (form != 1 && form != 3) throw Undecodable{};
+    }
+    std::string dims = form == 3 ? d.dimensions() : "";
+    if (m == "redim") {
+      const uint8_t preserve = d.r.u8();
+      if (preserve == 1) out += " preserve";
+      else if (preserve != tailrun::kEndTag) throw Undecodable{};
+    }
+    const uint8_t t = d.r.u8();
+    const int16_t index = d.r.get<int16_t>();
+    out += " " + type_name(t) + "[" + std::to_string(index) + "]" + dims;
+    if (t == 8) out += ", " + d.expression();
+    return out;
+  }
+  if (m == "call" || m == "callx") {
+    const int count = d.r.u8();
+    std::string out(m);
+    if (m == "call") {
+      const int32_t at = d.r.get<int32_t>();
+      d.entries->push_back(at);
+      out += " " + placeholder(at, at);
+    } else {
+      out += " (" + d.expression() + ")";
+    }
+    return out + d.arguments(count);
+  }
+  if (m == "case") {
+    const int count = d.r.u8();
+    std::string out = "case [";
+    for (int k = 0; k < count; ++k) {
+      if (k) out += ", ";
+      const uint8_t kind = d.r.u8();
+      if (kind == 2) out += "= " + d.expression();
+      else if (kind == 19) out += "if " + d.expression();
+      else if (kind == 1) {
+        out += d.expression();
+        if (d.r.u8() != 0) throw Undecodable{};
+        out += " to " + d.expression();
+        ++k;
+        if (k >= count) throw Undecodable{};
+      } else throw Undecodable{};
+    }
+    const int32_t rel = d.r.get<int32_t>();
+    return out + "], " + placeholder(d.r.pos() + rel, rel);
+  }
+  if (m == "setparam") {
+    return d.parameter() + " = " + d.expression();
+  }
+  throw Undecodable{};
+}
+
 // Decodes the statement at `pos`; nullopt when it cannot be shown as text.
 std::optional<Line> decode_statement(const std::vector<uint8_t>& image, int64_t pos,
                                      std::vector<int64_t>& entries) {
@@ -304,8 +466,13 @@ std::optional<Line> decode_statement(const std::vector<uint8_t>& image, int64_t 
     const tailrun::StatementInfo* row = nullptr;
     if (tag == tailrun::kGeneralTag) row = tailrun::find_general_statement(d.r.u8());
     else row = tailrun::find_tag_statement(tag);
-    if (row == nullptr || row->operands == "*") return std::nullopt;
+    if (row == nullptr) return std::nullopt;
+    d.entries = &entries;
     std::string text;
+    if (row->operands == "*") {
+      text = decode_custom(d, *row);
+      return Line{pos, d.r.pos(), text};
+    }
     if (tag == 1 || tag == 3 || tag == 42) {  // assignments read as "target = value"
       std::string target = decode_operands(d, tag == 3 ? "a" : "v", entries).substr(1);
       text = (tag == 42 ? "local." : "") + target + " = " + d.expression();
