@@ -6,6 +6,7 @@
 #include "base/error.hpp"
 #include "base/numeric.hpp"
 #include "eval/evaluator.hpp"
+#include "exec/dimension_list.hpp"
 #include "exec/frames.hpp"
 #include "exec/handlers.hpp"
 #include "store/array_shape.hpp"
@@ -28,21 +29,6 @@ int64_t element_position(Runtime& rt, VarType t, int32_t number) {
   subscripts.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) subscripts.push_back(eval_number(rt));
   return rt.stores.element_index(t, number, subscripts);
-}
-
-// Reads a dimension list: per dimension a bound, a byte (9: an upper bound
-// follows), then a byte (11 ends the list).
-ArrayShape read_dimensions(Runtime& rt) {
-  std::vector<Bounds> dims;
-  CodeStream& c = rt.code;
-  do {
-    Bounds b;
-    b.a = eval_number(rt);
-    if (c.u8() == 9) b.b = eval_number(rt);
-    if (static_cast<int>(dims.size()) == kMaxDimensions) raise_dimensions(kMaxDimensions + 1);
-    dims.push_back(b);
-  } while (c.u8() != 11 && !c.at_end());
-  return make_shape(dims);
 }
 
 // The declared-length operand of fixed strings.
@@ -129,7 +115,7 @@ Flow stmt_declare(Runtime& rt) {
       rt.stores.declare_scalar(t, index, scope, length);
     }
   } else if (form == 3) {
-    const ArrayShape shape = read_dimensions(rt);
+    const ArrayShape shape = read_dimension_list(rt);
     const uint8_t type = c.u8();
     const int16_t number = c.i16();
     if (type >= 30 && type <= 86) objects_not_built(type);
@@ -142,7 +128,7 @@ Flow stmt_declare(Runtime& rt) {
 
 Flow stmt_redim(Runtime& rt) {
   CodeStream& c = rt.code;
-  const ArrayShape shape = read_dimensions(rt);
+  const ArrayShape shape = read_dimension_list(rt);
   const bool preserve = c.u8() != 11;
   const uint8_t type = c.u8();
   const int16_t number = c.i16();
@@ -166,20 +152,21 @@ Flow stmt_fill(Runtime& rt) {
   return Flow::Next;
 }
 
-Flow stmt_set_aux_a(Runtime& rt) {
+namespace {
+
+// A string result replaces the register's text, a number its number; the one
+// flag records the kind of whichever register was set last.
+Flow set_aux(Runtime& rt, int which) {
   Value v = eval_value(rt);
   rt.aux_is_string = v.is_string;
-  if (v.is_string) rt.aux_text[0] = std::move(v.text);
-  else rt.aux_number[0] = v.number;
+  if (v.is_string) rt.aux_text[which] = std::move(v.text);
+  else rt.aux_number[which] = v.number;
   return Flow::Next;
 }
 
-Flow stmt_set_aux_b(Runtime& rt) {
-  Value v = eval_value(rt);
-  rt.aux_is_string = v.is_string;
-  if (v.is_string) rt.aux_text[1] = std::move(v.text);
-  else rt.aux_number[1] = v.number;
-  return Flow::Next;
-}
+}  // namespace
+
+Flow stmt_set_aux_a(Runtime& rt) { return set_aux(rt, 0); }
+Flow stmt_set_aux_b(Runtime& rt) { return set_aux(rt, 1); }
 
 }  // namespace tailrun

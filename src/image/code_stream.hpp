@@ -42,26 +42,10 @@ class CodeStream {
   bool read(double& out) { return read_le(out); }
 
   // Convenience forms: the value, or 0 when nothing could be read.
-  uint8_t u8() {
-    uint8_t v = 0;
-    read(v);
-    return v;
-  }
-  int16_t i16() {
-    int16_t v = 0;
-    read(v);
-    return v;
-  }
-  uint16_t u16() {
-    uint16_t v = 0;
-    read(v);
-    return v;
-  }
-  int32_t i32() {
-    int32_t v = 0;
-    read(v);
-    return v;
-  }
+  uint8_t u8() { return value<uint8_t>(); }
+  int16_t i16() { return value<int16_t>(); }
+  uint16_t u16() { return value<uint16_t>(); }
+  int32_t i32() { return value<int32_t>(); }
 
   // Reads n raw bytes; when they are not all there, delivers nothing and moves
   // the reader to the end.
@@ -77,6 +61,13 @@ class CodeStream {
   }
 
  private:
+  template <typename T>
+  T value() {
+    T v = 0;
+    read_le(v);
+    return v;
+  }
+
   template <typename T>
   bool read_le(T& out) {
     if (pos_ < 0 || pos_ > size() - static_cast<int64_t>(sizeof(T))) {

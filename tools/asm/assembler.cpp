@@ -129,6 +129,7 @@ class Assembler {
   void reference_argument();
   void case_items();
   void call_operand();
+  void item_list();
   void operands(std::string_view forms);
   bool assignment();
 
@@ -150,6 +151,8 @@ class Assembler {
   void subscripts();
   void typed_constant(double value, bool is_float);
   void raw_bytes();  // @( ... )
+  void builtin_arguments(std::string_view forms);
+  void builtin_operand(char form);
 
   std::string dir_;
   int64_t origin_;
@@ -534,15 +537,7 @@ void Assembler::operands(std::string_view forms) {
         break;
       }
       case 's': subscripts(); break;
-      case 'l':
-        expect("[");
-        while (!accept("]")) {
-          put8(1);
-          expression();
-          if (!is("]")) expect(",");
-        }
-        put8(tailrun::kEndTag);
-        break;
+      case 'l': item_list(); break;
       default: fail("bad operand form in the statement table");
     }
   }
@@ -736,13 +731,91 @@ void Assembler::primary() {
     at_ += 2;
     put8(tailrun::kTagBuiltin);
     put8(fn->code);
-    for (size_t k = 0; k < fn->args.size(); ++k) {
-      if (k > 0) expect(",");
-      expression();
-    }
+    builtin_arguments(fn->args);
     expect(")");
   } else {
     fail("expected a value");
+  }
+}
+
+// The arguments of a built-in function, by its argument forms (eval/builtins.hpp).
+// An optional operand left out is a presence byte 11; a list takes every
+// argument that follows.
+void Assembler::builtin_arguments(std::string_view forms) {
+  bool first = true;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    char form = forms[i];
+    if (form == 'l') {
+      while (!is(")")) {
+        if (!first) expect(",");
+        first = false;
+        put8(1);
+        expression();
+      }
+      put8(tailrun::kEndTag);
+      continue;
+    }
+    const bool optional = form == '?';
+    if (optional) {
+      form = forms[++i];
+      if (is(")")) {
+        put8(tailrun::kEndTag);
+        continue;
+      }
+    }
+    if (!first) expect(",");
+    first = false;
+    if (optional) put8(1);
+    builtin_operand(form);
+  }
+}
+
+void Assembler::builtin_operand(char form) {
+  switch (form) {
+    case 'e': expression(); return;
+    case 'b': put8(static_cast<int>(integer(-128, 255))); return;
+    case 'h': put16(static_cast<int>(integer(-32768, 65535))); return;
+    case 'R': position_operand(false); return;
+    default: break;
+  }
+  if (!looks_like_variable()) fail("expected a variable or array such as long[0]");
+  const VarRef v = parse_type_and_index(false);
+  const bool element = is("(");
+  if (v.where == VarRef::Param && (v.index < 0 || v.index > 255)) fail("parameter slots are 0 to 255");
+  if (form == 'a') {  // lbound(long[2], 1), lbound(param.array.long[0], 1)
+    if (v.where == VarRef::Param) {
+      if (v.type < 13 || v.type > 22) fail("expected an array parameter such as param.array.long[0]");
+      put8(12);
+      put8(static_cast<int>(v.index));
+      put8(v.type - 13);
+    } else {
+      if (v.where == VarRef::Local || element || v.type == 12)
+        fail("expected an array such as long[2] or param.array.long[0]");
+      put8(v.type);
+      put16(static_cast<int>(v.index));
+    }
+  } else if (form == 'v') {  // variant[3], variant[2](i), param.variant[0], param.array.variant[0](i)
+    if (v.where == VarRef::Param) {
+      put8(12);
+      put8(v.type);
+      put8(static_cast<int>(v.index));
+      if (v.type != 9) subscripts();
+    } else {
+      if (v.where == VarRef::Local || v.type != 9) fail("expected a Variant such as variant[3]");
+      put8(element ? 3 : 1);
+      put16(static_cast<int>(v.index));
+      if (element) subscripts();
+    }
+  } else if (form == 'm') {  // long[3], local.long[3], long[2](i, j)
+    if (v.where == VarRef::Param) fail("expected a variable, local variable or array element");
+    if (element && (v.where != VarRef::Global || v.type > 7))
+      fail("only global array elements of types str to double are written with subscripts");
+    put8(v.where == VarRef::Local ? 42 : (element ? 3 : 1));
+    put16(static_cast<int>(v.index));
+    put8(v.type);
+    if (element) subscripts();
+  } else {
+    fail("bad argument form in the function table");
   }
 }
 
@@ -768,10 +841,12 @@ void Assembler::call_operand() {
   } else {
     position_operand(false);
   }
-  if (!varargs) {
-    out_[count_at] = static_cast<uint8_t>(arguments());
-    return;
-  }
+  if (varargs) item_list();
+  else out_[count_at] = static_cast<uint8_t>(arguments());
+}
+
+// [e1, e2, ...]: each item after a marker byte, the list ended by 11.
+void Assembler::item_list() {
   expect("[");
   while (!accept("]")) {
     put8(1);
