@@ -1,6 +1,6 @@
 # The two commands of the README: `make demo` and `make test`. Both set up the
 # machine first (scripts/setup.sh installs only what is missing).
-.PHONY: setup build demo test clean
+.PHONY: setup build demo test fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -27,6 +27,12 @@ test: build
 	@if scripts/wine-usable; then scripts/wine-prefix && ctest --preset win32 -j $(JOBS); \
 	 else echo "SKIPPED: the win32 tests need Wine, which cannot run on this machine"; fi
 	ctest --preset host -j $(JOBS)
+	FUZZ_BUILD_JOBS=$(JOBS) scripts/fuzz-smoke
+
+# Fuzzes the runtime for FUZZ_SECONDS (30 minutes by default) on one core.
+FUZZ_SECONDS ?= 1800
+fuzz: setup
+	scripts/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -18,6 +18,11 @@ struct EvalState {
   int nc = 0;  // numbers pushed
   int sc = 0;  // strings pushed
   ResultKind mode = ResultKind::String;
+  // The evaluation's two outputs, for the functions that fill both (read data
+  // item, line input); the end of the evaluation then writes only the one of
+  // the result kind.
+  double* number_out = nullptr;
+  std::string* text_out = nullptr;
 
   void push_number(double v);
   void push_string(std::string_view v);

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/error.hpp"
 #include "base/numeric.hpp"
 #include "eval/builtins.hpp"
 #include "eval/operands.hpp"
 #include "eval/tokens.hpp"
+#include "image/step_budget.hpp"
 
 namespace tailrun {
 
@@ -45,9 +47,12 @@ double power(double base, double exponent) {
   return checked_result(std::exp(exponent * std::log(base)));
 }
 
-int32_t modular_inverse(int32_t a, int32_t m) {
+// The search may take 2^31 rounds; in budgeted builds it charges one step
+// for every 4096 of them.
+int32_t modular_inverse(Runtime& rt, int32_t a, int32_t m) {
   if (m <= 0) return m - 1;
   for (int32_t k = m - 1; k >= 0; --k) {
+    if ((k & 4095) == 0) count_steps(rt);
     int32_t product = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(k));
     if (product % m == 1) return k;
   }
@@ -68,11 +73,36 @@ bool compare(uint8_t op, int c) {
 int compare_numbers(double l, double r) { return l < r ? -1 : (l > r ? 1 : 0); }
 
 // Every occurrence of `part` removed from `text`, scanning from the left again
-// after each removal.
+// after each removal. Removing the leftmost occurrence each time gives what one
+// pass gives that keeps the bytes read so far and drops `part` as soon as they
+// end with it. The pass tracks how long a start of `part` they end with, by the
+// prefix function of `part`, so its time grows with the lengths and not with
+// their product, as rescanning from the left would.
 void remove_all(std::string& text, const std::string& part) {
-  if (part.empty()) return;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part))
-    text.erase(at, part.size());
+  if (part.empty() || text.find(part) == std::string::npos) return;
+  const size_t m = part.size();
+  std::vector<uint32_t> border(m, 0);  // longest proper border of part[0..i]
+  for (size_t i = 1, k = 0; i < m; ++i) {
+    while (k > 0 && part[i] != part[k]) k = border[k - 1];
+    if (part[i] == part[k]) ++k;
+    border[i] = static_cast<uint32_t>(k);
+  }
+  std::string kept;
+  std::vector<uint32_t> matched;  // matched[j]: the start of part that kept[0..j] ends with
+  kept.reserve(text.size());
+  matched.reserve(text.size());
+  for (const char ch : text) {
+    size_t k = matched.empty() ? 0 : matched.back();
+    while (k > 0 && ch != part[k]) k = border[k - 1];
+    if (ch == part[k]) ++k;
+    kept.push_back(ch);
+    matched.push_back(static_cast<uint32_t>(k));
+    if (k == m) {
+      kept.resize(kept.size() - m);
+      matched.resize(matched.size() - m);
+    }
+  }
+  text.swap(kept);
 }
 
 void apply_string_operator(EvalState& s, uint8_t op) {
@@ -104,7 +134,7 @@ void apply_string_operator(EvalState& s, uint8_t op) {
   }
 }
 
-void apply_numeric_operator(EvalState& s, uint8_t op) {
+void apply_numeric_operator(Runtime& rt, EvalState& s, uint8_t op) {
   double* n = s.num;
   switch (op) {
     case 53:
@@ -154,7 +184,7 @@ void apply_numeric_operator(EvalState& s, uint8_t op) {
       break;
     case 70: l = static_cast<int32_t>(static_cast<uint32_t>(round32(l)) << (round32(r) & 31)); break;
     case 71: l = static_cast<int32_t>(static_cast<uint32_t>(round32(l)) >> (round32(r) & 31)); break;
-    case 72: l = modular_inverse(round32(l), round32(r)); break;
+    case 72: l = modular_inverse(rt, round32(l), round32(r)); break;
     case 74: {
       int32_t a = trunc32(l + 0.5), b = trunc32(r + 0.5);
       if (b == 0) raise(kDivisionByZero);
@@ -247,6 +277,8 @@ ResultKind evaluate(Runtime& rt, double& number, std::string& text) {
   text.clear();
   NestingGuard guard(rt);
   EvalState& s = acquire_state(rt);
+  s.number_out = &number;
+  s.text_out = &text;
   ++rt.eval_depth;
   struct DepthRestore {
     Runtime& rt;
@@ -256,6 +288,7 @@ ResultKind evaluate(Runtime& rt, double& number, std::string& text) {
   CodeStream& c = rt.code;
   uint8_t tag = 0;
   while (c.read(tag) && tag != kEndTag) {
+    count_steps(rt);
     switch (tag) {
       case kTagConstant: read_constant(rt, s); break;
       case kTagBuiltin: call_builtin(rt, s, c.u8()); break;
@@ -271,7 +304,7 @@ ResultKind evaluate(Runtime& rt, double& number, std::string& text) {
           if (s.mode == ResultKind::String)
             apply_string_operator(s, tag);
           else
-            apply_numeric_operator(s, tag);
+            apply_numeric_operator(rt, s, tag);
         }
         break;  // unknown tags are skipped
     }

@@ -8,6 +8,7 @@
 #include "eval/format/number_reading.hpp"
 #include "eval/tokens.hpp"
 #include "exec/frames.hpp"
+#include "native/native_handlers.hpp"
 #include "store/convert.hpp"
 
 namespace tailrun {
@@ -102,13 +103,13 @@ void parameter(Runtime& rt, EvalState& s) {
   }
   const RefSlot ref = read_ref_slot(rt, frame, slot);
   if (type == 9) {
-    push_value(rt, s, rt.stores.read_variable(VarType::kVariant, ref.index), true);
+    push_value(rt, s, rt.stores.read_element(VarType::kVariant, ref.index), true);
   } else if (type >= 13 && type <= 22 && type != 21) {
     const VarType t = static_cast<VarType>(type - 13);
     const int64_t position = element_position(rt, t, ref.index);
     push_value(rt, s, rt.stores.read_element(t, position), t == VarType::kVariant);
   } else if (type == 29) {
-    not_built(rt, "structure parameters");
+    read_structure_parameter(rt, s, ref.index);
   } else {
     rt.code.u8();  // the member: objects answer through their own kinds
     if (type >= 30 && type <= 86) not_built(rt, "object parameters");
@@ -133,9 +134,12 @@ void user_function(Runtime& rt, EvalState& s, uint8_t tag) {
   }
   Frames& f = rt.frames;
   const bool wants_string = result_type == 0;
-  std::string saved_text = f.result_string;
+  // The pending result of an outer function survives this call: the register
+  // this call consumes is restored afterwards.
+  std::string saved_text;
+  if (wants_string || result_type == 9) saved_text = f.result_string;
   const double saved_number = f.result_number;
-  call_routine(rt, entry, tag == kTagCall || tag == kTagIndirectCall);
+  call_routine(rt, entry);
   if (wants_string || (result_type == 9 && f.result_is_string)) {
     s.push_string(f.result_string);
     f.result_string = std::move(saved_text);
@@ -156,9 +160,9 @@ void read_operand(Runtime& rt, EvalState& s, uint8_t tag) {
     case kTagParameter: return parameter(rt, s);
     case kTagCall: case kTagIndirectCall: case kTagVarArgCall: case kTagIndirectVarArgCall:
       return user_function(rt, s, tag);
-    case kTagLibraryCall: not_built(rt, "library calls");
+    case kTagLibraryCall: return read_library_call_operand(rt, s);
     case kTagObjectMember: case kTagObjectArrayMember: not_built(rt, "objects");
-    default: not_built(rt, "structures");
+    default: return read_structure_operand(rt, s, tag);
   }
 }
 

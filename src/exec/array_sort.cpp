@@ -6,15 +6,20 @@
 #include "base/numeric.hpp"
 #include "eval/evaluator.hpp"
 #include "exec/handlers.hpp"
+#include "image/step_budget.hpp"
 #include "store/convert.hpp"
+#include "store/store_limits.hpp"
 
 namespace tailrun {
 
 namespace {
 
 // Elements addressed by their number in the range; get/set move keys in and out.
+// A partition charges the step budget of budgeted builds one step for every 64
+// elements it passes: sorted ranges take time in proportion to the square of
+// their length.
 template <typename Key, typename Get, typename Set>
-void quicksort(int64_t count, bool descending, Get get, Set set) {
+void quicksort(Runtime& rt, int64_t count, bool descending, Get get, Set set) {
   auto before = [descending](const Key& a, const Key& x) { return descending ? x < a : a < x; };
   // Ranges still to sort; the left one of a split is sorted first, as the
   // recursive form does, without using the machine stack.
@@ -23,6 +28,7 @@ void quicksort(int64_t count, bool descending, Get get, Set set) {
     auto [lo, hi] = pending.back();
     pending.pop_back();
     if (lo >= hi) continue;
+    count_steps(rt, (hi - lo) / 64 + 1);
     const Key x = get(lo);
     int64_t i = lo, j = hi;
     for (;;) {
@@ -74,23 +80,26 @@ Flow stmt_sort(Runtime& rt) {
   if (is_numeric(t)) {
     const int64_t size = element_size(t);
     if (last.position < first.position) return Flow::Next;
+    // A range that reaches past what a store can ever hold would only be
+    // scanned, element by element, for nothing.
+    if (last.position > kMaxStoreBytes - size) raise_store_position(last.position);
     TypedStore& store = arrays.numeric_store(t);
     const int64_t base = first.position;
-    quicksort<double>((last.position - base) / size + 1, descending,
+    quicksort<double>(rt, (last.position - base) / size + 1, descending,
                       [&](int64_t k) { return load_number(store, t, base + k * size); },
                       [&](int64_t k, double v) { store_number(store, t, base + k * size, v); });
   } else if (t == VarType::kString) {
     if (last.position < first.position) return Flow::Next;
     arrays.strings.grow_to_hold(last.position, std::string());
     const int64_t base = first.position;
-    quicksort<std::string>(last.position - base + 1, descending,
+    quicksort<std::string>(rt, last.position - base + 1, descending,
                            [&](int64_t k) { return arrays.strings.at(base + k); },
                            [&](int64_t k, const std::string& v) { arrays.strings.at(base + k) = v; });
   } else {  // fixed strings exchange their texts; declared lengths stay in place
     if (last.position < first.position) return Flow::Next;
     const int64_t base = first.position;
     quicksort<std::string>(
-        last.position - base + 1, descending,
+        rt, last.position - base + 1, descending,
         [&](int64_t k) { return arrays.fixed_strings.at(base + k).text; },
         [&](int64_t k, const std::string& v) { arrays.fixed_strings.at(base + k).text = v; });
   }

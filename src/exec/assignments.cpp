@@ -9,6 +9,7 @@
 #include "exec/dimension_list.hpp"
 #include "exec/frames.hpp"
 #include "exec/handlers.hpp"
+#include "native/native_handlers.hpp"
 #include "store/array_shape.hpp"
 #include "store/store_limits.hpp"
 
@@ -83,13 +84,13 @@ Flow stmt_assign_parameter(Runtime& rt) {
   }
   const RefSlot ref = read_ref_slot(rt, frame, slot);
   if (type == 9) {
-    rt.stores.write_variable(VarType::kVariant, ref.index, eval_value(rt));
+    rt.stores.write_element(VarType::kVariant, ref.index, eval_value(rt));
   } else if (type >= 13 && type <= 22) {
     const VarType t = static_cast<VarType>(type - 13);
     const int64_t position = element_position(rt, t, ref.index);
     rt.stores.write_element(t, position, eval_value(rt));
   } else if (type == 29) {
-    raise("Not implemented yet: assignment to a structure parameter");
+    assign_structure_parameter(rt, ref.index);
   } else {
     rt.code.u8();  // the member code
     raise("Not implemented yet: object statements through a parameter");

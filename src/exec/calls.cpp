@@ -10,7 +10,7 @@ Flow stmt_call(Runtime& rt) {
   const int count = rt.code.u8();
   const int32_t entry = rt.code.i32();
   write_arguments(rt, count);
-  call_routine(rt, entry, true);
+  call_routine(rt, entry);
   continuation_check(rt);
   return Flow::Next;
 }
@@ -19,7 +19,7 @@ Flow stmt_call_computed(Runtime& rt) {
   const int count = rt.code.u8();
   const int32_t entry = eval_trunc(rt);
   write_arguments(rt, count);
-  call_routine(rt, entry, true);
+  call_routine(rt, entry);
   return Flow::Next;
 }
 
@@ -27,7 +27,9 @@ Flow stmt_call_varargs(Runtime& rt) {
   rt.code.u8();  // not examined
   const int32_t entry = rt.code.i32();
   read_variable_arguments(rt);
-  call_routine(rt, entry, false);  // this form only counts the frame
+  // Every call grows the slot stores for the frame after it, so that a routine
+  // entered at a new depth can pass arguments on.
+  call_routine(rt, entry);
   return Flow::Next;
 }
 
@@ -35,7 +37,7 @@ Flow stmt_call_varargs_computed(Runtime& rt) {
   rt.code.u8();  // not examined
   const int32_t entry = eval_trunc(rt);
   read_variable_arguments(rt);
-  call_routine(rt, entry, true);
+  call_routine(rt, entry);
   return Flow::Next;
 }
 

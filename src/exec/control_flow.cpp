@@ -4,6 +4,7 @@
 #include "base/error.hpp"
 #include "eval/evaluator.hpp"
 #include "exec/handlers.hpp"
+#include "exec/printer_output.hpp"
 #include "os/os.hpp"
 
 namespace tailrun {
@@ -25,7 +26,10 @@ Flow stmt_jump(Runtime& rt) {
   return Flow::Next;
 }
 
+// Nothing of the shutdown runs, except that an open printer channel is closed:
+// otherwise the spooler would discard the printed text.
 Flow stmt_terminate(Runtime& rt) {
+  close_printer(rt);
   if (rt.terminate != nullptr) rt.terminate(0);
   os::exit_process(0);
 }

@@ -6,6 +6,7 @@
 #include "eval/eval_state.hpp"
 #include "exec/frames.hpp"
 #include "exec/statements.hpp"
+#include "image/step_budget.hpp"
 
 namespace tailrun {
 
@@ -34,6 +35,8 @@ void run_statements(Runtime& rt) {
     uint8_t tag = 0;
     c.read(tag);
     if (c.at_end()) return;  // a tag that is the stream's last byte is not run
+    count_steps(rt);
+    rt.statement_start = start;  // where an error report points
     const StatementInfo* row =
         tag == 0 ? find_general_statement(c.u8()) : find_tag_statement(tag);
     if (dispatch(rt, row, start) == Flow::End) return;

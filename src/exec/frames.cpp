@@ -7,6 +7,7 @@
 #include "eval/evaluator.hpp"
 #include "eval/tokens.hpp"
 #include "exec/executor.hpp"
+#include "native/native_handlers.hpp"
 #include "store/store_limits.hpp"
 #include "store/stores.hpp"
 
@@ -42,9 +43,12 @@ void grow_slots_for_next_frame(Frames& f) {
     f.strings.resize(f.strings.size() + kGrowthSlots);
 }
 
-// The element of a Variant array (or later an object or structure array)
+constexpr uint8_t kStructureParameter = 29;
+
+// The element of a Variant array, a structure array (or later an object array)
 // named by a by-reference argument's selector and subscripts.
 int32_t referenced_element(Runtime& rt, uint8_t type, int16_t number) {
+  if (type == kStructureParameter) return structure_argument_element(rt, number);
   if (type != static_cast<uint8_t>(VarType::kVariant))
     raise("Not implemented yet: by-reference elements of object and structure arrays");
   const int count = std::max<int>(rt.code.u8(), 1);
@@ -159,16 +163,18 @@ void read_variable_arguments(Runtime& rt) {
   f.vararg_string_count = strings;
 }
 
-void call_routine(Runtime& rt, int64_t entry, bool grow_slots) {
+void call_routine(Runtime& rt, int64_t entry) {
   CodeStream& c = rt.code;
   Frames& f = rt.frames;
   const int64_t back = c.position();
+  const int64_t calling_statement = rt.statement_start;
   f.return_stack.push_back(static_cast<int32_t>(back));
   ++f.call_depth;
-  if (grow_slots) grow_slots_for_next_frame(f);
+  grow_slots_for_next_frame(f);
   c.set_position(entry + 4);
   run_statements(rt);
   c.set_position(back);
+  rt.statement_start = calling_statement;  // errors after the call name the caller's statement
 }
 
 void continuation_check(Runtime& rt) {

@@ -34,10 +34,10 @@ void write_arguments(Runtime& rt, int count);
 // the variable-argument arrays.
 void read_variable_arguments(Runtime& rt);
 
-// The call protocol: remembers the position, enters the frame (with the slot
-// growth of a regular call when `grow_slots`), runs the routine whose entry is
-// `entry`, and sets the position back.
-void call_routine(Runtime& rt, int64_t entry, bool grow_slots);
+// The call protocol: remembers the position, enters the frame (the slot stores
+// grow to hold the frame after it), runs the routine whose entry is `entry`,
+// and sets the position back.
+void call_routine(Runtime& rt, int64_t entry);
 
 // After a call: a ContinuationMarker runs the block that follows it.
 void continuation_check(Runtime& rt);

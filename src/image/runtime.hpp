@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "eval/format/format_settings.hpp"
+#include "exec/console_state.hpp"
 #include "exec/frame_stores.hpp"
 #include "image/code_stream.hpp"
 #include "image/loader.hpp"
+#include "native/native.hpp"
+#include "os/os.hpp"
 #include "store/stores.hpp"
 
 namespace tailrun {
@@ -41,8 +44,10 @@ struct Runtime {
   // Process.
   std::vector<std::string> command_line;  // item 0: the executable's path
   FormatSettings format;  // the decimal separator and the regional number settings
-  bool printer_closed = true;
+  bool printer_closed = true;  // the printer channel (console.printer) is not open
+  ConsoleState console;  // text attribute, logical cursor, screen pages, printer channel
   bool main_running = false;
+  int64_t statement_start = 0;  // image position of the running statement
 
   // Variables and procedure frames.
   Stores stores;
@@ -51,6 +56,16 @@ struct Runtime {
   double aux_number[2] = {0, 0};
   std::string aux_text[2];
   bool aux_is_string = false;
+
+  // Structures, loaded libraries and native callbacks.
+  Native native;
+
+  // The random-number generator's state.
+  uint32_t random_state = 0;
+  // The directory search: the open search, its attribute mask, the last match.
+  std::unique_ptr<os::DirectorySearch> dir_search;
+  uint8_t dir_search_mask = 0;
+  os::DirEntry dir_found;
 
   // Control flow, shared by every activation.
   struct SelectSlot {
@@ -75,6 +90,16 @@ struct Runtime {
   // Nesting of executor and evaluator activations, guarded against running out
   // of machine stack.
   int nesting = 0;
+
+#ifdef TAILRUN_STEP_BUDGET
+  // Debug and fuzz builds: the steps still allowed (image/step_budget.hpp).
+  int64_t steps_left = INT64_MAX;
+#endif
+#ifdef TAILRUN_FUZZING
+  // Fuzz builds: turns off everything that reaches outside the process
+  // (image/outside_access.hpp).
+  bool outside_access_off = false;
+#endif
 
   // Evaluator stacks, one per nesting level of evaluations, kept for reuse.
   std::vector<std::unique_ptr<EvalState>> eval_pool;

@@ -3,14 +3,18 @@
 #include <new>
 
 #include "base/error.hpp"
+#include "eval/format/regional_settings.hpp"
 #include "exec/executor.hpp"
+#include "exec/printer_output.hpp"
 #include "image/loader.hpp"
+#include "native/library_call.hpp"
 #include "os/os.hpp"
 
 namespace tailrun {
 
 void start_runtime(Runtime& rt, std::vector<std::string> command_line) {
   os::start_services();
+  rt.format = with_regional_settings(rt.format, os::regional_settings());
   rt.format.decimal_separator = '.';
   rt.printer_closed = true;
   rt.command_line = std::move(command_line);
@@ -31,8 +35,10 @@ void run_main_program(Runtime& rt) {
 }
 
 void shutdown_runtime(Runtime& rt) {
+  release_libraries(rt);
   rt.code.clear();
   rt.resource_scratch.clear();
+  close_printer(rt);  // the print job is finished and printed
   os::stop_services();
 }
 
@@ -40,7 +46,7 @@ namespace {
 
 void report_error(const Runtime& rt, const char* message) {
   std::string line = "Runtime error: " + std::string(message);
-  if (rt.main_running) line += " (at code position " + std::to_string(rt.code.position()) + ")";
+  if (rt.main_running) line += " (statement at image position " + std::to_string(rt.statement_start) + ")";
   line += "\n";
   if (rt.err != nullptr)
     rt.err->write(line);

@@ -22,19 +22,22 @@ TFixString same_or_blank(const TFixString& f, int32_t length) {
 }  // namespace
 
 Value Stores::read_variable(VarType t, int32_t index) const {
-  if (t == VarType::kVariant) return read_variant(variants.at(index));
+  if (t == VarType::kVariant) {
+    check_scalar_variant(index);
+    return read_variant(variants.at(index));
+  }
   return tailrun::read_variable(globals, t, index);
 }
 
 void Stores::write_variable(VarType t, int32_t index, const Value& v) {
   if (t != VarType::kVariant) return tailrun::write_variable(globals, t, index, v);
-  check_variable_index(t, index);
+  check_scalar_variant(index);
   write_variant(variants.at(index), v);
 }
 
 void Stores::declare_scalar(VarType t, int32_t index, uint8_t scope_flag, double length) {
   if (t != VarType::kVariant) return tailrun::declare_scalar(globals, t, index, scope_flag, length);
-  check_variable_index(t, index);
+  check_scalar_variant(index);
   variants.grow_to_hold(index, VariantRecord());
   VariantRecord& r = variants.at(index);
   // A kept Variant stays only when it holds a kind the runtime writes.
@@ -161,9 +164,15 @@ void Stores::check_array_number(VarType t, int32_t number) const {
 void Stores::set_descriptor(VarType t, int32_t number, const ArrayDescriptor& d) {
   if (t == VarType::kVariant) {
     variant_arrays[number] = d;
+    variant_arrays_start = std::min<int64_t>(variant_arrays_start, d.base);
   } else {
     descriptors[static_cast<size_t>(t)][number] = d;
   }
+}
+
+void Stores::check_scalar_variant(int32_t index) const {
+  check_variable_index(VarType::kVariant, index);
+  if (index >= variant_arrays_start) raise_variable_index(index);
 }
 
 void Stores::reserve_scalar_variants() {

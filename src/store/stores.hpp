@@ -28,6 +28,9 @@ struct Stores {
   std::array<std::array<ArrayDescriptor, kMaxArrayNumber + 1>, 9> descriptors{};
   // Variant arrays have a descriptor only once declared.
   std::array<std::optional<ArrayDescriptor>, kMaxVariantArrayNumber + 1> variant_arrays;
+  // The first VariantStore item of the Variant arrays: from there on the items
+  // belong to arrays and no scalar Variant index reaches them.
+  int64_t variant_arrays_start = INT64_MAX;
 
   // Global scalar variable `index` of any VarType as an expression reads it.
   Value read_variable(VarType t, int32_t index) const;
@@ -63,6 +66,8 @@ struct Stores {
   void set_descriptor(VarType t, int32_t number, const ArrayDescriptor& d);
   // Keeps items 0 to 100 of the VariantStore for scalar Variants.
   void reserve_scalar_variants();
+  // Raises for a scalar Variant index outside 0 to 32767 or inside the arrays.
+  void check_scalar_variant(int32_t index) const;
   int64_t old_base(VarType t, int32_t number) const;
 };
 

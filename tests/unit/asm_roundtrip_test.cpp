@@ -33,7 +33,8 @@ void expect_round_trip(const std::vector<uint8_t>& image, const std::string& wha
 
 TEST(AsmRoundTrip, EveryProgramInTheRepository) {
   int count = 0;
-  for (const char* dir : {"examples", "tests/programs", "bench"}) {
+  for (const char* dir :
+       {"examples", "tests/programs", "tests/programs-host", "tests/programs-win32", "bench"}) {
     const std::filesystem::path root = std::filesystem::path(TAILRUN_SOURCE_DIR) / dir;
     if (!std::filesystem::exists(root)) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {

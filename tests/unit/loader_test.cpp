@@ -160,10 +160,11 @@ TEST(Executor, TheLastByteOfTheStreamIsNotRun) {
 }
 
 TEST(Executor, StatementsNotBuiltYetStopWithAClearError) {
-  auto run = run_program(".code\nprint \"before\"\ncls\nprint \"after\"\n");
+  auto run = run_program(".code\nprint \"before\"\nmousecursor 1\nprint \"after\"\n");
   EXPECT_EQ(run.out, "before\r\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("Not implemented yet: statement 'cls'"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Not implemented yet: statement 'mousecursor'"), std::string::npos)
+      << run.err;
 }
 
 TEST(Startup, TerminateEndsWithExitCodeZeroAtOnce) {

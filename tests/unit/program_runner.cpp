@@ -32,6 +32,8 @@ ProgramRun run_image_bytes(const std::vector<uint8_t>& image, std::vector<std::s
   rt.terminate = [](int code) { throw Terminated{code}; };
   args.insert(args.begin(), "program.exe");
   start_runtime(rt, std::move(args));
+  // Tests expect the US regional settings, whatever the machine's locale.
+  rt.format = FormatSettings{};
   try {
     run.exit_code = run_image(rt, image);
   } catch (const Terminated& t) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "asm/assembler.hpp"
@@ -28,29 +29,67 @@ std::vector<std::string> lines_of(const fs::path& path) {
   return lines;
 }
 
+// A new empty folder, current while the object lives: each program runs in
+// one of its own, as the executables do.
+class FreshFolder {
+ public:
+  FreshFolder() {
+    static std::mt19937 random(std::random_device{}());
+    folder_ = fs::temp_directory_path() / ("tailrun-program-" + std::to_string(random()));
+    fs::create_directories(folder_);
+    fs::current_path(folder_);
+  }
+  ~FreshFolder() {
+    fs::current_path(saved_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  FreshFolder(const FreshFolder&) = delete;
+  FreshFolder& operator=(const FreshFolder&) = delete;
+
+ private:
+  fs::path saved_ = fs::current_path();
+  fs::path folder_;
+};
+
+// The programs every target runs, and those only this one can (they call the
+// host's C library, or Windows system libraries).
+std::vector<fs::path> program_roots() {
+  const fs::path tests = fs::path(TAILRUN_SOURCE_DIR) / "tests";
+#if defined(_WIN32)
+  return {tests / "programs", tests / "programs-win32"};
+#else
+  return {tests / "programs", tests / "programs-host"};
+#endif
+}
+
 TEST(Programs, RunInProcessAsTheirExpectedOutputSays) {
-  const fs::path root = fs::path(TAILRUN_SOURCE_DIR) / "tests" / "programs";
   int count = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const fs::path source = entry.path();
-    if (source.extension() != ".tasm") continue;
-    fs::path base = source;
-    base.replace_extension();
-    // Programs that read standard input run only as real executables.
-    if (fs::exists(base.string() + ".in")) continue;
-    ++count;
-    SCOPED_TRACE(source.string());
-    std::vector<std::string> args;
-    if (fs::exists(base.string() + ".args")) args = lines_of(base.string() + ".args");
-    const auto run = testing::run_image_bytes(tailasm::assemble(slurp(source), source.string()), args);
-    EXPECT_EQ(run.out, slurp(base.string() + ".out"));
-    const int expected_code =
-        fs::exists(base.string() + ".exit") ? std::stoi(slurp(base.string() + ".exit")) : 0;
-    EXPECT_EQ(run.exit_code, expected_code) << run.err;
-    if (fs::exists(base.string() + ".err")) {
-      std::string err = slurp(base.string() + ".err");
-      while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
-      EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+  for (const fs::path& root : program_roots()) {
+    if (!fs::exists(root)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      const fs::path source = entry.path();
+      if (source.extension() != ".tasm") continue;
+      fs::path base = source;
+      base.replace_extension();
+      // Programs that read standard input run only as real executables.
+      if (fs::exists(base.string() + ".in")) continue;
+      ++count;
+      SCOPED_TRACE(source.string());
+      std::vector<std::string> args;
+      if (fs::exists(base.string() + ".args")) args = lines_of(base.string() + ".args");
+      const FreshFolder folder;
+      const auto run =
+          testing::run_image_bytes(tailasm::assemble(slurp(source), source.string()), args);
+      EXPECT_EQ(run.out, slurp(base.string() + ".out"));
+      const int expected_code =
+          fs::exists(base.string() + ".exit") ? std::stoi(slurp(base.string() + ".exit")) : 0;
+      EXPECT_EQ(run.exit_code, expected_code) << run.err;
+      if (fs::exists(base.string() + ".err")) {
+        std::string err = slurp(base.string() + ".err");
+        while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
+        EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+      }
     }
   }
   EXPECT_GT(count, 0);

@@ -123,6 +123,9 @@ class Assembler {
   void close_data_section();
   void general_or_tag(const StatementInfo& row, bool general);
   bool encode_custom(const StatementInfo& row, bool general);
+  void colour_operands();
+  void cursor_operands();
+  bool slot_empty() const { return is(",") || at_end(); }
   void byte_list();
   void declaration(bool redim);
   int arguments();
@@ -153,6 +156,22 @@ class Assembler {
   void raw_bytes();  // @( ... )
   void builtin_arguments(std::string_view forms);
   void builtin_operand(char form);
+
+  // ---- structures and library calls
+  enum class StructName { None, Variable, Element, Parameter };
+  StructName struct_name() const;
+  bool structure_operand();
+  void structure_field();
+  void structure_declaration();
+  void field_entry();
+  void dimension_list();
+  void copy_statement(bool element);
+  void copy_source();
+  int library_type();
+  void library_call(int result_type);
+  void library_argument(bool general);
+  void library_operand();
+  size_t after_parentheses(size_t open) const;
 
   std::string dir_;
   int64_t origin_;
@@ -296,7 +315,26 @@ void Assembler::general_or_tag(const StatementInfo& row, bool general) {
 
 bool Assembler::encode_custom(const StatementInfo& row, bool) {
   const std::string_view m = row.mnemonic;
-  if (m == "declare") {
+  if (m == "declare" && (is("struct") || is("structs") || is("struct", 1) || is("structs", 1))) {
+    out_[out_.size() - 2] = 37;  // a structure declaration: tag 37, marker 0
+    structure_declaration();
+  } else if (m == "struct" || m == "structs") {
+    // struct[n].field = e  /  structs[a](subs).field = e
+    put8(63);
+    expect("[");
+    put16(static_cast<int>(integer(0, 65535)));
+    expect("]");
+    if (m == "structs") subscripts();
+    structure_field();
+    expect("=");
+    expression();
+  } else if (m == "scopy" || m == "sacopy") {
+    copy_statement(m == "sacopy");
+  } else if (m == "libcall") {
+    library_call(-1);
+  } else if (m == "libcallv") {
+    library_call(library_type());
+  } else if (m == "declare") {
     declaration(false);
   } else if (m == "redim") {
     declaration(true);
@@ -316,6 +354,10 @@ bool Assembler::encode_custom(const StatementInfo& row, bool) {
     case_items();
     expect(",");
     position_operand(true);
+  } else if (m == "color") {
+    colour_operands();
+  } else if (m == "cursor") {
+    cursor_operands();
   } else if (m == "setparam") {
     if (!looks_like_variable()) fail("expected a parameter such as param.long[0]");
     const VarRef v = parse_type_and_index(false);
@@ -327,6 +369,57 @@ bool Assembler::encode_custom(const StatementInfo& row, bool) {
     return false;
   }
   return true;
+}
+
+// color fg  /  color fg, bg  /  color , bg: each given colour after a presence
+// byte, except a background without a foreground.
+void Assembler::colour_operands() {
+  if (slot_empty()) {
+    put8(tailrun::kEndTag);
+    expect(",");
+    expression();
+    return;
+  }
+  put8(1);
+  expression();
+  if (!accept(",")) {
+    put8(tailrun::kEndTag);
+    return;
+  }
+  put8(1);
+  expression();
+}
+
+// cursor row [, column] [, size], any of them left empty ("cursor , , 0" sets
+// only the size). A row with a size but no column has presence byte 2 before
+// the size; a size alone follows two absent bytes.
+void Assembler::cursor_operands() {
+  const bool row = !slot_empty();
+  if (row) {
+    put8(1);
+    expression();
+  } else {
+    put8(tailrun::kEndTag);
+  }
+  if (!accept(",")) {
+    if (!row) fail("expected a row, a column or a size");
+    put8(tailrun::kEndTag);
+    return;
+  }
+  if (slot_empty()) {  // no column: the size must follow
+    expect(",");
+    put8(row ? 2 : tailrun::kEndTag);
+    expression();
+    return;
+  }
+  put8(1);
+  expression();
+  if (accept(",")) {
+    put8(1);
+    expression();
+  } else {
+    put8(tailrun::kEndTag);
+  }
 }
 
 // declare [global] TYPE[n] [, length]  /  declare [global] TYPE[n](dims) [, length]
@@ -342,21 +435,7 @@ void Assembler::declaration(bool redim) {
     put8(flag ? 1 : 0);
     put8(array ? 3 : 1);
   }
-  if (array) {
-    expect("(");
-    do {
-      infix(0);
-      put8(tailrun::kEndTag);
-      if (accept("to")) {
-        put8(9);
-        expression();
-      } else {
-        put8(0);
-      }
-      put8(is(")") ? tailrun::kEndTag : 0);
-    } while (accept(","));
-    expect(")");
-  }
+  if (array) dimension_list();
   if (redim) put8(flag ? 1 : tailrun::kEndTag);
   put8(v.type);
   put16(static_cast<int>(v.index));
@@ -460,6 +539,20 @@ void Assembler::case_items() {
 
 // "target = expr": a global, array element, local or parameter assignment.
 bool Assembler::assignment() {
+  if (struct_name() == StructName::Parameter) {  // param.struct[k].field = e
+    ++at_;
+    put8(tailrun::kTagParameter);
+    put8(29);
+    expect("[");
+    put8(static_cast<int>(integer(0, 255)));
+    expect("]");
+    put8(37);
+    put8(63);
+    structure_field();
+    expect("=");
+    expression();
+    return true;
+  }
   if (!looks_like_variable()) return false;
   const size_t mark = at_;
   const VarRef v = parse_type_and_index(false);
@@ -708,6 +801,9 @@ void Assembler::primary() {
     postfix_block();
   } else if (accept("@")) {
     raw_bytes();
+  } else if (structure_operand()) {
+  } else if (t.kind == Tok::Ident && t.text == "lib" && is(":", 1)) {
+    library_operand();
   } else if (looks_like_variable()) {
     VarRef v = parse_type_and_index(false);
     if (v.where == VarRef::Param) {
@@ -872,6 +968,302 @@ void Assembler::postfix_block() {
     }
     primary();
   }
+}
+
+// ---- structures and library calls
+
+// struct[n] (a structure variable), structs[a] (a structure array) or
+// param.struct[k] (a structure passed by reference) starts here.
+Assembler::StructName Assembler::struct_name() const {
+  if (peek().kind != Tok::Ident || !is("[", 1)) return StructName::None;
+  if (peek().text == "struct") return StructName::Variable;
+  if (peek().text == "structs") return StructName::Element;
+  if (peek().text == "param.struct") return StructName::Parameter;
+  return StructName::None;
+}
+
+// The token index just after the parenthesised group that opens at `open`.
+size_t Assembler::after_parentheses(size_t open) const {
+  int depth = 0;
+  for (size_t k = open; k < toks_.size(); ++k) {
+    const Token& t = toks_[k];
+    if (t.kind == Tok::End) break;
+    if (t.kind == Tok::Punct && t.text == "(") ++depth;
+    if (t.kind == Tok::Punct && t.text == ")" && --depth == 0) return k + 1;
+  }
+  fail("expected ')'");
+}
+
+// .long[2], .long[4](i), .fstr[1], .type#N[f]: field type, field number and,
+// for an array field, the subscripts of its element.
+void Assembler::structure_field() {
+  if (peek().kind != Tok::Ident || peek().text.size() < 2 || peek().text[0] != '.')
+    fail("expected a field such as .long[0]");
+  const std::string name = ident().substr(1);
+  const bool raw = name.starts_with("type#");
+  int type = raw ? std::stoi(name.substr(5)) : var_type_code(name);
+  if (type < 0 || type > 255) fail("unknown field type '" + name + "'");
+  expect("[");
+  const int field = static_cast<int>(integer(0, 65535));
+  expect("]");
+  const bool element = is("(");
+  if (!raw) {
+    if (type < 1 || type > 8) fail("fields are byte to double or fstr: write other types as type#N");
+    if (element) type += 13;
+  } else if (element != (type >= 14 && type <= 21)) {
+    fail(element ? "only array fields (type#14 to type#21) have subscripts"
+                 : "an array field needs the subscripts of its element");
+  }
+  put8(type);
+  put16(field);
+  if (element) subscripts();
+}
+
+// A structure operand: a field, .size or .addr of struct[n], structs[a](subs)
+// or param.struct[k]. False when none starts here.
+bool Assembler::structure_operand() {
+  const StructName form = struct_name();
+  if (form == StructName::None) return false;
+  ++at_;
+  expect("[");
+  const int number = static_cast<int>(form == StructName::Parameter ? integer(0, 255) : integer(0, 65535));
+  expect("]");
+  // The subscripts of an element come before the suffix in the text, after
+  // the tag in the image, and the suffix chooses the tag.
+  const size_t subscripts_at = at_;
+  if (form == StructName::Element) {
+    if (!is("(")) fail("expected the subscripts of the element: structs[a](i)");
+    at_ = after_parentheses(at_);
+  }
+  const bool size = accept(".size");
+  const bool address = !size && accept(".addr");
+  const size_t suffix_end = at_;
+  auto element_subscripts = [&] {
+    at_ = subscripts_at;
+    subscripts();
+    at_ = suffix_end;
+  };
+  if (form == StructName::Variable) {
+    if (size) put8(tailrun::kTagStructSize), put8(37), put16(number);
+    else if (address) put8(tailrun::kTagStructAddress), put16(number);
+    else put8(tailrun::kTagStructField), put16(number), put8(1), structure_field();
+  } else if (form == StructName::Element) {
+    if (size) put8(tailrun::kTagStructSize), put8(38), put16(number), element_subscripts();
+    else if (address) put8(tailrun::kTagStructArrayAddress), put16(number), element_subscripts();
+    else put8(tailrun::kTagStructArrayField), put16(number), element_subscripts(), structure_field();
+  } else {
+    put8(tailrun::kTagParameter);
+    put8(29);
+    put8(number);
+    if (size) {
+      put8(39);
+    } else if (address) {
+      put8(40);
+      int slot = number;
+      if (accept("[")) slot = static_cast<int>(integer(0, 255)), expect("]");
+      put8(slot);
+    } else {
+      put8(37);
+      structure_field();
+    }
+  }
+  return true;
+}
+
+// declare [global] struct[n] {fields}  /  declare [global] structs[a](dims) {fields}
+void Assembler::structure_declaration() {
+  put8(accept("global") ? 1 : 0);
+  const bool array = accept("structs");
+  if (!array && !accept("struct")) fail("expected struct[n] or structs[a](dimensions)");
+  expect("[");
+  const int number = static_cast<int>(integer(0, 65535));
+  expect("]");
+  put8(array ? 3 : 1);
+  if (array) dimension_list();
+  put16(number);
+  expect("{");
+  for (bool first = true; !accept("}"); first = false) {
+    if (!first) expect(",");
+    field_entry();
+  }
+  put8(tailrun::kEndTag);
+}
+
+// byte .. double; fstr(length); TYPE[m](dims), fstr(length)[m](dims) or
+// type#N[m](dims) for an array field, optionally after field#T to give the
+// entry's first byte when it is not the array field type.
+void Assembler::field_entry() {
+  int entry = -1;
+  if (peek().kind == Tok::Ident && peek().text.starts_with("field#")) {
+    entry = std::stoi(ident().substr(6));
+    if (entry < 0 || entry > 255 || (entry >= 1 && entry <= 8) || entry == tailrun::kEndTag)
+      fail("field#T takes an entry byte other than 1 to 8 and 11");
+  }
+  const std::string name = ident();
+  const bool raw = name.starts_with("type#");
+  const int code = raw ? std::stoi(name.substr(5)) : var_type_code(name);
+  if (code < 0 || code > 255) fail("unknown field type '" + name + "'");
+  size_t length_at = 0;  // the token of fstr's "(length)"
+  if (!raw && code == 8) {
+    if (!is("(")) fail("expected the length: fstr(n)");
+    length_at = at_;
+    at_ = after_parentheses(at_);
+  }
+  auto length = [&] {
+    const size_t resume = at_;
+    at_ = length_at;
+    expect("(");
+    expression();
+    expect(")");
+    at_ = resume;
+  };
+  if (!is("[")) {  // a scalar field
+    if (raw || code < 1 || code > 8 || entry >= 0) fail("scalar fields are byte to double or fstr(n)");
+    put8(code);
+    if (code == 8) length();
+    return;
+  }
+  const int array_type = raw ? code : 13 + code;
+  if (array_type == 21 && raw) fail("write an array of fixed strings as fstr(length)[m](dims)");
+  expect("[");
+  const int number = static_cast<int>(integer(-32768, 32767));
+  expect("]");
+  if (!is("(")) fail("expected the dimensions of the array field");
+  put8(entry >= 0 ? entry : array_type);
+  dimension_list();
+  put8(array_type);
+  put16(number);
+  if (array_type == 21) length();
+}
+
+// (a, b to c): each bound, 9 and an upper bound or 0, then 11 after the last.
+void Assembler::dimension_list() {
+  expect("(");
+  do {
+    infix(0);
+    put8(tailrun::kEndTag);
+    if (accept("to")) {
+      put8(9);
+      expression();
+    } else {
+      put8(0);
+    }
+    put8(is(")") ? tailrun::kEndTag : 0);
+  } while (accept(","));
+  expect(")");
+}
+
+// scopy [u] struct[n], source  /  sacopy [u] structs[a](subs), source
+void Assembler::copy_statement(bool element) {
+  // The byte after the tag, which the runtime does not use: 0 unless given.
+  put8(peek().kind == Tok::Number ? static_cast<int>(integer(0, 255)) : 0);
+  if (!accept(element ? "structs" : "struct"))
+    fail(element ? "expected the destination element: structs[a](i)" : "expected struct[n]");
+  expect("[");
+  put16(static_cast<int>(integer(0, 65535)));
+  expect("]");
+  if (element) subscripts();
+  expect(",");
+  copy_source();
+}
+
+// param.struct[k], struct[n] or structs[a](subs).
+void Assembler::copy_source() {
+  const StructName form = struct_name();
+  if (form == StructName::None) fail("expected struct[n], structs[a](i) or param.struct[k]");
+  ++at_;
+  expect("[");
+  if (form == StructName::Parameter) {
+    put8(12);
+    put8(static_cast<int>(integer(0, 255)));
+  } else {
+    put8(form == StructName::Variable ? 37 : 38);
+    put16(static_cast<int>(integer(0, 65535)));
+  }
+  expect("]");
+  if (form == StructName::Element) subscripts();
+}
+
+// A result or argument type: str .. variant, or type#N.
+int Assembler::library_type() {
+  const std::string name = ident();
+  const int type = name.starts_with("type#") ? std::stoi(name.substr(5)) : var_type_code(name);
+  if (type < 0 || type > 255) fail("unknown type '" + name + "'");
+  return type;
+}
+
+// "library"."function"(args) or "library"."function" general(args): the
+// names, the count byte, the result type (value forms), the arguments. Up to
+// 200 arguments give their count; "general" writes 255 minus the count, so
+// that even one or two arguments take the general path.
+void Assembler::library_call(int result_type) {
+  for (int k = 0; k < 2; ++k) {
+    if (k == 1) expect(".");
+    if (peek().kind != Tok::String) fail(k ? "expected the function name" : "expected the library name");
+    const std::string name = toks_[at_++].text;
+    if (name.size() > 32767) fail("name too long");
+    put16(static_cast<int>(name.size()));
+    put_text(name);
+  }
+  const bool general_form = accept("general");
+  if (!is("(")) fail("expected the arguments: (TYPE: value, ...)");
+  // The count decides the layout of the arguments, so it is counted first.
+  int count = 0;
+  const size_t end = after_parentheses(at_);
+  int depth = 0;
+  for (size_t k = at_; k + 1 < end; ++k) {
+    const std::string& t = toks_[k].kind == Tok::Punct ? toks_[k].text : std::string();
+    if (t == "(" || t == "[" || t == "{") ++depth;
+    if (t == ")" || t == "]" || t == "}") --depth;
+    if (depth == 1 && t == ",") ++count;
+  }
+  if (end > at_ + 2) ++count;
+  if (count > (general_form ? 54 : 200)) fail("too many arguments");
+  put8(general_form ? 255 - count : count);
+  if (result_type >= 0) put8(result_type);
+  expect("(");
+  for (int k = 0; k < count; ++k) {
+    if (k > 0) expect(",");
+    library_argument(general_form || count > 2);
+  }
+  expect(")");
+}
+
+// TYPE: value; on the general path also kind#K[index] or kind#K[param s].
+void Assembler::library_argument(bool general) {
+  if (peek().kind == Tok::Ident && peek().text.starts_with("kind#")) {
+    const int kind = std::stoi(ident().substr(5));
+    if (!general || kind < 30 || kind > 255)
+      fail("object arguments kind#30 to kind#255 take the general path");
+    put8(kind);
+    expect("[");
+    if (accept("param")) {
+      put16(-1);
+      put8(static_cast<int>(integer(0, 255)));
+    } else {
+      put16(static_cast<int>(integer(-32768, 32767)));
+    }
+    expect("]");
+    return;
+  }
+  const int type = library_type();
+  if (general && type >= 30) fail("on the general path an object is written kind#K[index]");
+  put8(type);
+  expect(":");
+  expression();
+}
+
+// lib:T "library"."function"(args), or lib:T:R when the function's result
+// type R differs from the type T the operand pushes.
+void Assembler::library_operand() {
+  ++at_;
+  expect(":");
+  const int outer = library_type();
+  const int inner = accept(":") ? library_type() : outer;
+  if (outer == 1 || outer > 7) fail("library results are str or short to double");
+  put8(tailrun::kTagLibraryCall);
+  put8(outer);
+  library_call(inner);
 }
 
 std::string directory_of(const std::string& path) {

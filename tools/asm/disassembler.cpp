@@ -87,17 +87,103 @@ class Decoder {
   std::string expression();
   std::string subscripts();
   std::string operand_text(uint8_t tag);
-  std::string parameter();
+  std::string parameter(bool assignment = false);
+  // structures and library calls
+  std::string structure_field();
+  std::string structure_operand(uint8_t tag);
+  std::string structure_parameter(int slot, bool assignment);
+  std::string structure_declaration();
+  std::string copy_source();
+  std::string library_call(bool value_form, int outer = -1);
   std::string arguments(int count);
   std::string item_list();
   std::string call(uint8_t tag);
   std::string dimensions();
+  std::string builtin_arguments(std::string_view forms);
+  std::string builtin_operand(char form);
   std::vector<int64_t>* entries = nullptr;  // routine entries that calls name
 };
 
-std::string Decoder::parameter() {
+// The arguments of a built-in function, by its argument forms (eval/builtins.hpp).
+std::string Decoder::builtin_arguments(std::string_view forms) {
+  std::vector<std::string> parts;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    char form = forms[i];
+    if (form == 'l') {
+      for (uint8_t marker = r.u8(); marker != tailrun::kEndTag; marker = r.u8()) {
+        if (marker != 1) throw Undecodable{};
+        parts.push_back(expression());
+      }
+      continue;
+    }
+    if (form == '?') {
+      form = forms[++i];
+      const uint8_t presence = r.u8();
+      if (presence == tailrun::kEndTag) {
+        if (i + 1 != forms.size()) throw Undecodable{};  // only a last operand may be left out
+        continue;
+      }
+      if (presence != 1) throw Undecodable{};
+    }
+    parts.push_back(builtin_operand(form));
+  }
+  std::string out;
+  for (size_t k = 0; k < parts.size(); ++k) out += (k ? ", " : "") + parts[k];
+  return out;
+}
+
+std::string Decoder::builtin_operand(char form) {
+  switch (form) {
+    case 'e': return expression();
+    case 'b': return std::to_string(r.u8());
+    case 'h': return std::to_string(r.get<int16_t>());
+    case 'R': {
+      const int32_t at = r.get<int32_t>();
+      if (entries) entries->push_back(at);
+      return "\x01" + std::to_string(at) + ":" + std::to_string(at) + "\x02";
+    }
+    case 'a': {
+      const uint8_t first = r.u8();
+      if (first == 12) {
+        const int slot = r.u8();
+        const uint8_t t = r.u8();
+        if (t > 9) throw Undecodable{};
+        return "param.array." + type_name(t) + "[" + std::to_string(slot) + "]";
+      }
+      return type_name(first) + "[" + std::to_string(r.get<int16_t>()) + "]";
+    }
+    case 'v': {
+      const uint8_t kind = r.u8();
+      if (kind == 1 || kind == 3) {
+        const std::string variable = "variant[" + std::to_string(r.get<int16_t>()) + "]";
+        return kind == 1 ? variable : variable + subscripts();
+      }
+      if (kind != 12) throw Undecodable{};
+      const uint8_t t = r.u8();
+      const std::string slot = "[" + std::to_string(r.u8()) + "]";
+      if (t == 9) return "param.variant" + slot;
+      const std::string name = t >= 13 && t <= 22 ? "array." + type_name(static_cast<uint8_t>(t - 13))
+                                                  : type_name(t);
+      return "param." + name + slot + subscripts();
+    }
+    case 'm': {
+      const uint8_t kind = r.u8();
+      const std::string number = "[" + std::to_string(r.get<int16_t>()) + "]";
+      const uint8_t t = r.u8();
+      if (kind == 1) return type_name(t) + number;
+      if (kind == 42) return "local." + type_name(t) + number;
+      if (kind != 3 || t > 7) throw Undecodable{};
+      return type_name(t) + number + subscripts();
+    }
+    default:
+      throw Undecodable{};
+  }
+}
+
+std::string Decoder::parameter(bool assignment) {
   const uint8_t t = r.u8();
   const int slot = r.u8();
+  if (t == 29) return structure_parameter(slot, assignment);
   std::string name;
   if (t <= 9) name = type_name(t);
   else if (t >= 13 && t <= 22) name = "array." + type_name(static_cast<uint8_t>(t - 13));
@@ -106,6 +192,131 @@ std::string Decoder::parameter() {
   if (t == 8) throw Undecodable{};  // fixed-string slots read nothing: not a parameter form
   if (t >= 13) out += subscripts();
   return out;
+}
+
+// .long[2], .long[4](subs), .type#N[f]: a field type, a field number and
+// the subscripts of an array field's element.
+std::string Decoder::structure_field() {
+  const uint8_t t = r.u8();
+  const std::string field = "[" + std::to_string(r.get<uint16_t>()) + "]";
+  if (t >= 1 && t <= 8) return "." + type_name(t) + field;
+  if (t >= 14 && t <= 21) return "." + type_name(static_cast<uint8_t>(t - 13)) + field + subscripts();
+  return ".type#" + std::to_string(t) + field;
+}
+
+std::string Decoder::structure_operand(uint8_t tag) {
+  const uint8_t marker = tag == tailrun::kTagStructSize ? r.u8() : 0;
+  const uint16_t number = r.get<uint16_t>();
+  switch (tag) {
+    case tailrun::kTagStructField:
+      if (r.u8() != 1) throw Undecodable{};  // the token ends at another marker
+      return "struct[" + std::to_string(number) + "]" + structure_field();
+    case tailrun::kTagStructArrayField: {
+      const std::string element = subscripts();
+      return "structs[" + std::to_string(number) + "]" + element + structure_field();
+    }
+    case tailrun::kTagStructSize:
+      if (marker == 37) return "struct[" + std::to_string(number) + "].size";
+      if (marker != 38) throw Undecodable{};
+      return "structs[" + std::to_string(number) + "]" + subscripts() + ".size";
+    case tailrun::kTagStructAddress:
+      return "struct[" + std::to_string(number) + "].addr";
+    default:
+      return "structs[" + std::to_string(number) + "]" + subscripts() + ".addr";
+  }
+}
+
+// After the type 29 and the slot: 37 and a field, 39 (the size) or 40 and a
+// second slot (the address); an assignment has 37, 63 and a field.
+std::string Decoder::structure_parameter(int slot, bool assignment) {
+  const std::string name = "param.struct[" + std::to_string(slot) + "]";
+  const uint8_t marker = r.u8();
+  if (assignment) {
+    if (marker != 37 || r.u8() != 63) throw Undecodable{};
+    return name + structure_field();
+  }
+  if (marker == 37) return name + structure_field();
+  if (marker == 39) return name + ".size";
+  if (marker != 40) throw Undecodable{};
+  const int other = r.u8();
+  return name + ".addr" + (other == slot ? "" : "[" + std::to_string(other) + "]");
+}
+
+// [global] struct[n] {fields} or [global] structs[a](dims) {fields}.
+std::string Decoder::structure_declaration() {
+  const uint8_t scope = r.u8();
+  if (scope > 1) throw Undecodable{};
+  std::string out = scope ? "global " : "";
+  const uint8_t form = r.u8();
+  if (form == 1) {
+    out += "struct[" + std::to_string(r.get<uint16_t>()) + "]";
+  } else if (form == 3) {
+    const std::string dims = dimensions();
+    out += "structs[" + std::to_string(r.get<uint16_t>()) + "]" + dims;
+  } else {
+    throw Undecodable{};
+  }
+  out += " {";
+  for (bool first = true;; first = false) {
+    const uint8_t t = r.u8();
+    if (t == tailrun::kEndTag) break;
+    out += first ? "" : ", ";
+    if (t >= 1 && t <= 7) {
+      out += type_name(t);
+    } else if (t == 8) {
+      out += "fstr(" + expression() + ")";
+    } else {
+      const std::string dims = dimensions();
+      const uint8_t a = r.u8();
+      const std::string number = "[" + std::to_string(r.get<int16_t>()) + "]";
+      if (t != a) out += "field#" + std::to_string(t) + " ";
+      if (a == 21) out += "fstr(" + expression() + ")" + number + dims;
+      else if (a >= 13 && a <= 22) out += type_name(static_cast<uint8_t>(a - 13)) + number + dims;
+      else out += "type#" + std::to_string(a) + number + dims;
+    }
+  }
+  return out + "}";
+}
+
+std::string Decoder::copy_source() {
+  const uint8_t form = r.u8();
+  if (form == 12) return "param.struct[" + std::to_string(r.u8()) + "]";
+  const std::string number = "[" + std::to_string(r.get<uint16_t>()) + "]";
+  if (form == 37) return "struct" + number;
+  if (form != 38) throw Undecodable{};
+  return "structs" + number + subscripts();
+}
+
+// The names, count, result type and arguments of a library call. A value
+// form's text starts with ":TYPE", left out when it equals `outer`.
+std::string Decoder::library_call(bool value_form, int outer) {
+  std::string names;
+  for (int k = 0; k < 2; ++k) {
+    const int16_t n = r.get<int16_t>();
+    if (n < 0) throw Undecodable{};
+    names += (k ? "." : "") + quote(r.text(n));
+  }
+  const int count_byte = r.u8();
+  const bool general = count_byte > 2;
+  const int count = count_byte > 200 ? 255 - count_byte : count_byte;
+  std::string out;
+  if (value_form) {
+    const uint8_t inner = r.u8();
+    if (inner != outer) out = ":" + type_name(inner);
+  }
+  out += " " + names + (count_byte > 200 ? " general(" : "(");
+  for (int k = 0; k < count; ++k) {
+    out += k ? ", " : "";
+    const uint8_t t = r.u8();
+    if (general && t >= 30) {
+      const int16_t index = r.get<int16_t>();
+      const std::string at = index == -1 ? "param " + std::to_string(r.u8()) : std::to_string(index);
+      out += "kind#" + std::to_string(t) + "[" + at + "]";
+    } else {
+      out += type_name(t) + ": " + expression();
+    }
+  }
+  return out + ")";
 }
 
 std::string Decoder::arguments(int count) {
@@ -227,12 +438,21 @@ std::string Decoder::operand_text(uint8_t tag) {
     case tailrun::kTagIndirectCall:
     case tailrun::kTagIndirectVarArgCall:
       return call(tag);
+    case tailrun::kTagLibraryCall: {
+      const uint8_t outer = r.u8();
+      if (outer == 1 || outer > 7) throw Undecodable{};  // such a token makes no call
+      return "lib:" + type_name(outer) + library_call(true, outer);
+    }
+    case tailrun::kTagStructField:
+    case tailrun::kTagStructArrayField:
+    case tailrun::kTagStructSize:
+    case tailrun::kTagStructAddress:
+    case tailrun::kTagStructArrayAddress:
+      return structure_operand(tag);
     case tailrun::kTagBuiltin: {
       const tailrun::BuiltinInfo* fn = tailrun::find_builtin(r.u8());
       if (fn == nullptr) throw Undecodable{};
-      std::string out = std::string(fn->name) + "(";
-      for (size_t k = 0; k < fn->args.size(); ++k) out += (k ? ", " : "") + expression();
-      return out + ")";
+      return std::string(fn->name) + "(" + builtin_arguments(fn->args) + ")";
     }
     default:
       throw Undecodable{};
@@ -291,9 +511,10 @@ std::string Decoder::expression() {
     if (const tailrun::OperatorInfo* op = tailrun::find_operator(tag)) {
       items.push_back({Item::Operator, "", op});
     } else if (tag == 1 || tag == 2 || tag == 3 || tag == 6 || tag == 42 || tag == 12 ||
-               tag == 13 || tag == 15 || tag == 27 || tag == 28) {
+               tag == 13 || tag == 15 || tag == 27 || tag == 28 || tag == 17 ||
+               (tag >= 37 && tag <= 41)) {
       items.push_back({Item::Operand, operand_text(tag)});
-    } else if (tag == 8 || tag == 17 || tag == 29 || (tag >= 37 && tag <= 41)) {
+    } else if (tag == 8 || tag == 29) {
       throw Undecodable{};  // a token whose layout the tools do not know yet
     } else {
       items.push_back({Item::Raw, "@(" + std::to_string(tag) + ")"});  // skipped by the evaluator
@@ -367,7 +588,8 @@ std::string decode_operands(Decoder& d, std::string_view forms, std::vector<int6
       }
       case 'a': {
         const uint8_t t = d.r.u8();
-        part = type_name(t) + "[" + std::to_string(d.r.get<uint16_t>()) + "]" + d.subscripts();
+        const uint16_t number = d.r.get<uint16_t>();  // read before the subscripts that follow
+        part = type_name(t) + "[" + std::to_string(number) + "]" + d.subscripts();
         break;
       }
       case 'A': {
@@ -395,9 +617,40 @@ std::string decode_operands(Decoder& d, std::string_view forms, std::vector<int6
   return out;
 }
 
+// A presence byte as the assembler writes it: 1 or 11.
+bool present(Decoder& d) {
+  const uint8_t b = d.r.u8();
+  if (b != 1 && b != tailrun::kEndTag) throw Undecodable{};
+  return b == 1;
+}
+
+// color fg  /  color fg, bg  /  color , bg
+std::string decode_colour(Decoder& d) {
+  if (!present(d)) return "color , " + d.expression();
+  std::string out = "color " + d.expression();
+  if (present(d)) out += ", " + d.expression();
+  return out;
+}
+
+// cursor row [, column] [, size]; empty slots stay empty.
+std::string decode_cursor(Decoder& d) {
+  std::string out = "cursor ";
+  const bool row = present(d);
+  if (row) out += d.expression();
+  const uint8_t next = d.r.u8();
+  if (next == tailrun::kEndTag && row) return out;
+  if (next == tailrun::kEndTag || (row && next == 2)) return out + ", , " + d.expression();
+  if (next != 1) throw Undecodable{};
+  out += ", " + d.expression();
+  if (present(d)) out += ", " + d.expression();
+  return out;
+}
+
 // Statements whose layout is irregular.
 std::string decode_custom(Decoder& d, const tailrun::StatementInfo& row) {
   const std::string_view m = row.mnemonic;
+  if (m == "color") return decode_colour(d);
+  if (m == "cursor") return decode_cursor(d);
   if (m == "declare" || m == "redim") {
     std::string out(m);
     uint8_t form = 3;
@@ -452,8 +705,35 @@ std::string decode_custom(Decoder& d, const tailrun::StatementInfo& row) {
     return out + "], " + placeholder(d.r.pos() + rel, rel);
   }
   if (m == "setparam") {
-    return d.parameter() + " = " + d.expression();
+    const std::string target = d.parameter(true);  // the target's bytes come first
+    return target + " = " + d.expression();
   }
+  if (m == "struct") {  // a declaration (marker 0) or a field assignment (marker 63)
+    const uint8_t marker = d.r.u8();
+    if (marker == 0) return "declare " + d.structure_declaration();
+    if (marker != 63) throw Undecodable{};
+    const uint16_t number = d.r.get<uint16_t>();
+    const std::string field = d.structure_field();
+    return "struct[" + std::to_string(number) + "]" + field + " = " + d.expression();
+  }
+  if (m == "structs") {
+    if (d.r.u8() != 63) throw Undecodable{};
+    const uint16_t array = d.r.get<uint16_t>();
+    const std::string element = d.subscripts();
+    const std::string field = d.structure_field();
+    return "structs[" + std::to_string(array) + "]" + element + field + " = " + d.expression();
+  }
+  if (m == "scopy" || m == "sacopy") {
+    const uint8_t unused = d.r.u8();
+    std::string out(m);
+    if (unused != 0) out += " " + std::to_string(unused);
+    const uint16_t number = d.r.get<uint16_t>();
+    out += m == "scopy" ? " struct[" + std::to_string(number) + "]"
+                        : " structs[" + std::to_string(number) + "]" + d.subscripts();
+    return out + ", " + d.copy_source();
+  }
+  if (m == "libcall") return "libcall" + d.library_call(false);
+  if (m == "libcallv") return "libcallv " + d.library_call(true).substr(1);
   throw Undecodable{};
 }
 

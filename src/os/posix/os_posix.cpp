@@ -5,6 +5,7 @@
 
 #include "base/error.hpp"
 #include "os/os.hpp"
+#include "os/posix/terminal.hpp"
 
 namespace tailrun::os {
 
@@ -31,12 +32,19 @@ static bool write_all(int fd, std::string_view bytes) {
 }
 
 void write_stdout(std::string_view bytes) {
+  if (const std::optional<int> error = write_to_terminal(bytes)) {
+    if (*error != 0) raise_io_error(*error);
+    return;
+  }
   if (!write_all(STDOUT_FILENO, bytes)) raise_io_error(errno);
 }
 
 void write_stderr(std::string_view bytes) { write_all(STDERR_FILENO, bytes); }
 
-void exit_process(int code) { _exit(code); }
+void exit_process(int code) {
+  restore_terminal();
+  _exit(code);
+}
 
 int run_on_large_stack(const std::function<int()>& body) {
   struct Call {

@@ -14,6 +14,7 @@ std::string executable_path() {
 
 void start_services() {
   SetFileApisToOEM();
+  FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));  // no key is pending at start
   WSADATA data;
   WSAStartup(MAKEWORD(1, 1), &data);  // failure is ignored: socket calls then fail on their own
 }
