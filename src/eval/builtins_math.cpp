@@ -103,11 +103,10 @@ void fn_rgb(Runtime& rt, EvalState& s) {
 void fn_num(Runtime& rt, EvalState& s) { s.push_number(eval_number(rt)); }
 
 // Port input needs input/output privilege, which no current system grants a
-// user program: the processor refuses the instruction.
-void fn_port_input(Runtime& rt, EvalState&) {
+// user program; like the port statements, the functions do nothing and read 0.
+void fn_port_input(Runtime& rt, EvalState& s) {
   eval_round(rt);
-  require_outside_access(rt, "port input");
-  raise("Privileged instruction");
+  s.push_number(0);
 }
 
 void fn_rnd(Runtime& rt, EvalState& s) {

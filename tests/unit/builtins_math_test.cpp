@@ -94,8 +94,8 @@ TEST(BuiltinMath, ColoursNumbersAndPorts) {
       {"rgb(0, 0, 256)", "16777216"},  // components are not masked
       {"str(num(5.5))", "5.5"},
       {"num(\"12\")", "0"},
-      {"inp(96)", "error: Privileged instruction"},
-      {"inpw(96)", "error: Privileged instruction"},
+      {"inp(96)", "0"},
+      {"inpw(96)", "0"},
   });
 }
 
