@@ -26,8 +26,8 @@ test: build
 	@scripts/check-executables
 	@if scripts/wine-usable; then scripts/wine-prefix && ctest --preset win32 -j $(JOBS); \
 	 else echo "SKIPPED: the win32 tests need Wine, which cannot run on this machine"; fi
-	ctest --preset host -j $(JOBS)
 	FUZZ_BUILD_JOBS=$(JOBS) scripts/fuzz-smoke
+	ctest --preset host -j $(JOBS)
 
 # Fuzzes the runtime for FUZZ_SECONDS (30 minutes by default) on one core.
 FUZZ_SECONDS ?= 1800

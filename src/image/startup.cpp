@@ -1,6 +1,8 @@
 #include "image/startup.hpp"
 
+#include <cstdio>
 #include <new>
+#include <string_view>
 
 #include "base/error.hpp"
 #include "eval/format/regional_settings.hpp"
@@ -44,14 +46,24 @@ void shutdown_runtime(Runtime& rt) {
 
 namespace {
 
-void report_error(const Runtime& rt, const char* message) {
-  std::string line = "Runtime error: " + std::string(message);
-  if (rt.main_running) line += " (statement at image position " + std::to_string(rt.statement_start) + ")";
-  line += "\n";
+void write_report(const Runtime& rt, std::string_view text) {
   if (rt.err != nullptr)
-    rt.err->write(line);
+    rt.err->write(text);
   else
-    os::write_stderr(line);
+    os::write_stderr(text);
+}
+
+// Written in pieces, without building the line in a new string: the error may
+// be that memory ran out, and the runtime still holds all it had.
+void report_error(const Runtime& rt, const char* message) {
+  char position[64] = "";
+  if (rt.main_running)
+    std::snprintf(position, sizeof position, " (statement at image position %lld)",
+                  static_cast<long long>(rt.statement_start));
+  write_report(rt, "Runtime error: ");
+  write_report(rt, message);
+  write_report(rt, position);
+  write_report(rt, "\n");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct Argument {
   uint8_t type = 0;
   double number = 0;
   std::string text;
-  int16_t object = 0;
+  int16_t object = 0;  // codes of 30 and more: the object's index
 };
 
 struct Call {

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -48,6 +49,9 @@ constexpr size_t kBytesPerStep = 4096;
 // is far below the product's, so that inputs stay fast: touching fresh memory
 // is what costs most here.
 constexpr size_t kHeapLimit = size_t{64} << 20;
+// Small allocations may go this far beyond the limit, so that libFuzzer can
+// still write out an input that failed while the heap was full.
+constexpr size_t kReportReserve = size_t{16} << 20;
 // The machine stack of the runs: the runtime nests one activation per call
 // level, and sanitizer frames are large.
 constexpr size_t kStackBytes = size_t{1} << 30;
@@ -152,6 +156,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 int main(int argc, char** argv) {
+  // A fault found while the heap is full: libFuzzer's report must not run
+  // into the limit again.
+  static const std::terminate_handler previous = std::set_terminate([] {
+    t_running = nullptr;
+    previous();
+  });
   // The runtime reads an empty standard input; libFuzzer reports on standard
   // error, and nothing of the program's output reaches the terminal.
   redirect(STDIN_FILENO, O_RDONLY);
@@ -177,8 +187,8 @@ namespace {
 
 void* allocate(size_t n) {
   if (t_running != nullptr) {
-    if (n > kHeapLimit || g_heap_in_use.load(std::memory_order_relaxed) > kHeapLimit - n)
-      return nullptr;
+    const size_t limit = n <= 4096 ? kHeapLimit + kReportReserve : kHeapLimit;
+    if (n > limit || g_heap_in_use.load(std::memory_order_relaxed) > limit - n) return nullptr;
     t_running->steps_left -= static_cast<int64_t>(n / kBytesPerStep);
   }
   void* p = std::malloc(n == 0 ? 1 : n);
