@@ -1,6 +1,6 @@
 # The two commands of the README: `make demo` and `make test`. Both set up the
 # machine first (scripts/setup.sh installs only what is missing).
-.PHONY: setup build demo test fuzz clean
+.PHONY: setup build demo test fuzz bench clean
 
 JOBS ?= $(shell nproc)
 
@@ -33,6 +33,12 @@ test: build
 FUZZ_SECONDS ?= 1800
 fuzz: setup
 	scripts/fuzz $(FUZZ_SECONDS)
+
+# Times the kernels of bench/ on tailrun and its peers (bench/README.md);
+# BENCH_RUNS and BENCH_KERNELS choose how many runs and which kernels.
+bench:
+	TAILRUN_BENCH=1 scripts/setup.sh
+	BENCH_JOBS=$(JOBS) scripts/bench
 
 clean:
 	rm -rf build

@@ -14,13 +14,17 @@ inline bool fits_int32(double v) { return v >= -2147483648.0 && v < 2147483648.0
 
 // Toward zero, into a signed 32-bit integer.
 inline int32_t trunc32(double v) {
-  double t = std::trunc(v);
-  if (!fits_int32(t)) raise(kInvalidFloatOp);  // NaN fails the test too
-  return static_cast<int32_t>(t);
+  // Exactly the values whose integer part fits; NaN fails the test too.
+  if (!(v > -2147483649.0 && v < 2147483648.0)) raise(kInvalidFloatOp);
+  return static_cast<int32_t>(v);  // the conversion truncates toward zero
 }
 
 // To the nearest integer, halves to even, into a signed 32-bit integer.
 inline int32_t round32(double v) {
+  if (v >= -2147483648.0 && v <= 2147483647.0) {
+    const int32_t whole = static_cast<int32_t>(v);
+    if (whole == v) return whole;  // already integral: the common case
+  }
   double r = std::nearbyint(v);  // the default rounding mode rounds halves to even
   if (!fits_int32(r)) raise(kInvalidFloatOp);
   return static_cast<int32_t>(r);

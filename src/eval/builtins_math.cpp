@@ -8,6 +8,7 @@
 #include "eval/random.hpp"
 #include "eval/tokens.hpp"
 #include "image/outside_access.hpp"
+#include "image/program_clock.hpp"
 #include "os/os.hpp"
 
 namespace tailrun {
@@ -40,7 +41,7 @@ void arc(EvalState& s, double x, bool sine) {
 }  // namespace
 
 void seed_random_from_clock(Runtime& rt) {
-  rt.random_state = static_cast<uint32_t>(os::utc_milliseconds_of_day());
+  rt.random_state = static_cast<uint32_t>(program_utc_milliseconds_of_day(rt));
 }
 
 void fn_val(Runtime& rt, EvalState& s) {

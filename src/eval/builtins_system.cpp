@@ -4,6 +4,7 @@
 
 #include "eval/builtin_fns.hpp"
 #include "image/outside_access.hpp"
+#include "image/program_clock.hpp"
 #include "os/os.hpp"
 
 namespace tailrun {
@@ -18,17 +19,17 @@ std::string two_digits(int v) {
 
 }  // namespace
 
-void fn_timer(Runtime&, EvalState& s) {
-  s.push_number(static_cast<int32_t>(os::tick_count_ms()) * 0.001);
+void fn_timer(Runtime& rt, EvalState& s) {
+  s.push_number(static_cast<int32_t>(program_tick_count_ms(rt)) * 0.001);
 }
 
-void fn_date(Runtime&, EvalState& s) {
-  const os::CivilTime now = os::local_time_now();
+void fn_date(Runtime& rt, EvalState& s) {
+  const os::CivilTime now = program_local_time(rt);
   s.push_string(two_digits(now.month) + "-" + two_digits(now.day) + "-" + std::to_string(now.year));
 }
 
-void fn_time(Runtime&, EvalState& s) {
-  const os::CivilTime now = os::local_time_now();
+void fn_time(Runtime& rt, EvalState& s) {
+  const os::CivilTime now = program_local_time(rt);
   s.push_string(two_digits(now.hour) + ":" + two_digits(now.minute) + ":" + two_digits(now.second));
 }
 

@@ -2,6 +2,7 @@
 // mode. Operand tokens push onto them, operators combine their top entries.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,10 @@ namespace tailrun {
 inline constexpr int kEvalStackCapacity = 32;
 
 struct EvalState {
-  double num[kEvalStackCapacity];
-  std::string str[kEvalStackCapacity];
+  // Arrays with checked indexing in checked builds: an overrun would otherwise
+  // stay inside the object, where the address checks do not look.
+  std::array<double, kEvalStackCapacity> num;
+  std::array<std::string, kEvalStackCapacity> str;
   int nc = 0;  // numbers pushed
   int sc = 0;  // strings pushed
   ResultKind mode = ResultKind::String;
@@ -29,6 +32,9 @@ struct EvalState {
   std::string& push_string_slot();  // pushes an empty-or-stale slot for the caller to fill
   void apply_char_at();
 };
+
+// Applies numeric operator `op` (50 to 75) to the top of the number stack.
+void apply_numeric_operator(Runtime& rt, EvalState& s, uint8_t op);
 
 // Counts nested executor and evaluator activations so that runaway recursion
 // in a program stops with an error before the machine stack runs out.

@@ -8,6 +8,8 @@
 #include "base/error.hpp"
 #include "base/numeric.hpp"
 #include "eval/builtins.hpp"
+#include "eval/expression_cache.hpp"
+#include "eval/numeric_operators.hpp"
 #include "eval/operands.hpp"
 #include "eval/tokens.hpp"
 #include "image/step_budget.hpp"
@@ -24,53 +26,6 @@ inline bool pop_pair(EvalState& s) {
   if (s.nc > 0) --s.nc;
   return s.nc > 0;
 }
-
-double power(double base, double exponent) {
-  if (exponent == 0) return 1;
-  if (std::trunc(exponent) == exponent && std::fabs(exponent) < 2147483647.0) {
-    // Repeated squaring, as integral powers are defined; negative bases allowed.
-    int64_t n = static_cast<int64_t>(std::fabs(exponent));
-    double result = 1, factor = base;
-    while (n > 0) {
-      if (n & 1) result *= factor;
-      factor *= factor;
-      n >>= 1;
-    }
-    if (exponent < 0) {
-      if (result == 0) raise(kFloatDivByZero);
-      result = 1 / result;
-    }
-    return checked_result(result);
-  }
-  if (base == 0) raise(kFloatDivByZero);
-  if (base < 0) raise("");  // the invalid-argument error carries no message
-  return checked_result(std::exp(exponent * std::log(base)));
-}
-
-// The search may take 2^31 rounds; in budgeted builds it charges one step
-// for every 4096 of them.
-int32_t modular_inverse(Runtime& rt, int32_t a, int32_t m) {
-  if (m <= 0) return m - 1;
-  for (int32_t k = m - 1; k >= 0; --k) {
-    if ((k & 4095) == 0) count_steps(rt);
-    int32_t product = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(k));
-    if (product % m == 1) return k;
-  }
-  return -1;
-}
-
-bool compare(uint8_t op, int c) {
-  switch (op) {
-    case 60: return c == 0;
-    case 61: return c != 0;
-    case 62: return c > 0;
-    case 63: return c < 0;
-    case 64: return c >= 0;
-    default: return c <= 0;
-  }
-}
-
-int compare_numbers(double l, double r) { return l < r ? -1 : (l > r ? 1 : 0); }
 
 // Every occurrence of `part` removed from `text`, scanning from the left again
 // after each removal. Removing the leftmost occurrence each time gives what one
@@ -117,13 +72,18 @@ void apply_string_operator(EvalState& s, uint8_t op) {
       if (s.sc > 0) --s.sc;
       if (s.sc > 0) remove_all(s.str[s.sc - 1], s.str[s.sc]);
       return;
-    case 60: case 61: case 62: case 63: case 64: case 65: {
+    case 60:
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+    case 65: {
       s.mode = ResultKind::Number;
       if (s.sc > 0) --s.sc;
       if (s.sc == 0) return;
       --s.sc;
       int c = s.str[s.sc].compare(s.str[s.sc + 1]);  // byte-wise, unsigned
-      s.push_number(compare(op, c) ? -1 : 0);
+      s.push_number(comparison_holds(op, c) ? -1 : 0);
       return;
     }
     case 75:  // character at: acts on one number and one string
@@ -131,69 +91,6 @@ void apply_string_operator(EvalState& s, uint8_t op) {
       return;
     default:
       return;  // numeric-only operators leave both stacks alone in string mode
-  }
-}
-
-void apply_numeric_operator(Runtime& rt, EvalState& s, uint8_t op) {
-  double* n = s.num;
-  switch (op) {
-    case 53:
-      if (s.nc > 0) n[s.nc - 1] = ~round32(n[s.nc - 1]);
-      return;
-    case 73:
-      if (s.nc > 0) n[s.nc - 1] = -n[s.nc - 1];
-      return;
-    case 75:
-      s.apply_char_at();
-      return;
-    case 54:
-      if (s.nc >= 2) {
-        --s.nc;
-        n[s.nc - 1] = checked_result(n[s.nc - 1] + n[s.nc]);
-      }
-      return;
-    case 55:
-      if (s.nc == 1) n[0] = -n[0];
-      if (!pop_pair(s)) return;
-      n[s.nc - 1] = checked_result(n[s.nc - 1] - n[s.nc]);
-      return;
-    default:
-      break;
-  }
-  if (!pop_pair(s)) return;
-  double& l = n[s.nc - 1];
-  const double r = n[s.nc];
-  switch (op) {
-    case 50: l = round32(l) & round32(r); break;
-    case 51: l = round32(l) | round32(r); break;
-    case 52: l = round32(l) ^ round32(r); break;
-    case 56: l = checked_result(l * r); break;
-    case 57:
-      if (r == 0) raise(l == 0 || std::isnan(l) ? kInvalidFloatOp : kFloatDivByZero);
-      l = checked_result(l / r);
-      break;
-    case 58: l = power(l, r); break;
-    case 59: {
-      int32_t a = round32(l), b = round32(r);
-      if (b == 0) raise(kDivisionByZero);
-      l = (b == -1) ? 0 : a % b;
-      break;
-    }
-    case 60: case 61: case 62: case 63: case 64: case 65:
-      l = compare(op, compare_numbers(l, r)) ? -1 : 0;
-      break;
-    case 70: l = static_cast<int32_t>(static_cast<uint32_t>(round32(l)) << (round32(r) & 31)); break;
-    case 71: l = static_cast<int32_t>(static_cast<uint32_t>(round32(l)) >> (round32(r) & 31)); break;
-    case 72: l = modular_inverse(rt, round32(l), round32(r)); break;
-    case 74: {
-      int32_t a = trunc32(l + 0.5), b = trunc32(r + 0.5);
-      if (b == 0) raise(kDivisionByZero);
-      if (a == INT32_MIN && b == -1) raise("Integer overflow");
-      l = a / b;
-      break;
-    }
-    default:
-      break;
   }
 }
 
@@ -207,10 +104,19 @@ void read_constant(Runtime& rt, EvalState& s) {
       s.push_string(c.read_text(length));  // a negative length reads as empty
       return;
     }
-    case 1: s.push_number(c.u8()); return;
-    case 2: s.push_number(c.i16()); return;
-    case 3: case 5: s.push_number(c.i32()); return;
-    case 4: s.push_number(c.u16()); return;
+    case 1:
+      s.push_number(c.u8());
+      return;
+    case 2:
+      s.push_number(c.i16());
+      return;
+    case 3:
+    case 5:
+      s.push_number(c.i32());
+      return;
+    case 4:
+      s.push_number(c.u16());
+      return;
     case 6: {
       float f = 0;
       c.read(f);
@@ -242,6 +148,70 @@ EvalState& acquire_state(Runtime& rt) {
 }
 
 }  // namespace
+
+double power(double base, double exponent) {
+  if (exponent == 0) return 1;
+  if (std::trunc(exponent) == exponent && std::fabs(exponent) < 2147483647.0) {
+    // Repeated squaring, as integral powers are defined; negative bases allowed.
+    int64_t n = static_cast<int64_t>(std::fabs(exponent));
+    double result = 1, factor = base;
+    while (n > 0) {
+      if (n & 1) result *= factor;
+      factor *= factor;
+      n >>= 1;
+    }
+    if (exponent < 0) {
+      if (result == 0) raise(kFloatDivByZero);
+      result = 1 / result;
+    }
+    return checked_result(result);
+  }
+  if (base == 0) raise(kFloatDivByZero);
+  if (base < 0) raise("");  // the invalid-argument error carries no message
+  return checked_result(std::exp(exponent * std::log(base)));
+}
+
+// The search may take 2^31 rounds; in budgeted builds it charges one step
+// for every 4096 of them.
+int32_t modular_inverse(Runtime& rt, int32_t a, int32_t m) {
+  if (m <= 0) return m - 1;
+  for (int32_t k = m - 1; k >= 0; --k) {
+    if ((k & 4095) == 0) count_steps(rt);
+    int32_t product = static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(k));
+    if (product % m == 1) return k;
+  }
+  return -1;
+}
+
+void apply_numeric_operator(Runtime& rt, EvalState& s, uint8_t op) {
+  auto& n = s.num;
+  switch (op) {
+    case 53:
+      if (s.nc > 0) n[s.nc - 1] = ~round32(n[s.nc - 1]);
+      return;
+    case 73:
+      if (s.nc > 0) n[s.nc - 1] = -n[s.nc - 1];
+      return;
+    case 75:
+      s.apply_char_at();
+      return;
+    case 54:
+      if (s.nc >= 2) {
+        --s.nc;
+        n[s.nc - 1] = checked_result(n[s.nc - 1] + n[s.nc]);
+      }
+      return;
+    case 55:
+      if (s.nc == 1) n[0] = -n[0];
+      if (!pop_pair(s)) return;
+      n[s.nc - 1] = checked_result(n[s.nc - 1] - n[s.nc]);
+      return;
+    default:
+      break;
+  }
+  if (!pop_pair(s)) return;
+  n[s.nc - 1] = combine_numbers(rt, op, n[s.nc - 1], n[s.nc]);
+}
 
 void EvalState::push_number(double v) {
   if (nc >= kEvalStackCapacity) stack_overflow();
@@ -275,6 +245,14 @@ void EvalState::apply_char_at() {
 ResultKind evaluate(Runtime& rt, double& number, std::string& text) {
   number = 0;
   text.clear();
+  CodeStream& c = rt.code;
+  // A whole expression of simple numeric tokens, decoded once.
+  if (const FastRun* found = rt.expressions.run_at(rt, c.position()); found && found->pure) {
+    const FastRun run = *found;
+    number = rt.expressions.evaluate_pure(rt, run);
+    c.set_position(run.end);
+    return ResultKind::Number;
+  }
   NestingGuard guard(rt);
   EvalState& s = acquire_state(rt);
   s.number_out = &number;
@@ -285,18 +263,43 @@ ResultKind evaluate(Runtime& rt, double& number, std::string& text) {
     ~DepthRestore() { --rt.eval_depth; }
   } restore{rt};
 
-  CodeStream& c = rt.code;
   uint8_t tag = 0;
-  while (c.read(tag) && tag != kEndTag) {
+  for (;;) {
+    // Runs of simple tokens replay their decoded form; the rest is read here.
+    if (const FastRun* found = rt.expressions.run_at(rt, c.position())) {
+      const FastRun run = *found;
+      if (run.op_count > 0) {
+        count_steps(rt, run.op_count);
+        rt.expressions.replay(rt, s, run);
+        c.set_position(run.end);
+      }
+      if (run.ends_expression) break;
+    }
+    if (!c.read(tag) || tag == kEndTag) break;
     count_steps(rt);
     switch (tag) {
-      case kTagConstant: read_constant(rt, s); break;
-      case kTagBuiltin: call_builtin(rt, s, c.u8()); break;
-      case kTagVariable: case kTagArrayElement: case kTagParameter: case kTagLocal:
-      case kTagCall: case kTagVarArgCall: case kTagIndirectCall: case kTagIndirectVarArgCall:
-      case kTagLibraryCall: case kTagObjectMember: case kTagObjectArrayMember:
-      case kTagStructField: case kTagStructArrayField: case kTagStructSize:
-      case kTagStructAddress: case kTagStructArrayAddress:
+      case kTagConstant:
+        read_constant(rt, s);
+        break;
+      case kTagBuiltin:
+        call_builtin(rt, s, c.u8());
+        break;
+      case kTagVariable:
+      case kTagArrayElement:
+      case kTagParameter:
+      case kTagLocal:
+      case kTagCall:
+      case kTagVarArgCall:
+      case kTagIndirectCall:
+      case kTagIndirectVarArgCall:
+      case kTagLibraryCall:
+      case kTagObjectMember:
+      case kTagObjectArrayMember:
+      case kTagStructField:
+      case kTagStructArrayField:
+      case kTagStructSize:
+      case kTagStructAddress:
+      case kTagStructArrayAddress:
         read_operand(rt, s, tag);
         break;
       default:

@@ -23,13 +23,17 @@ namespace {
 // Pushes a variable's value; Variants join the kind of the expression around them.
 void push_value(Runtime& rt, EvalState& s, const Value& v, bool variant) {
   if (!variant) {
-    if (v.is_string) s.push_string(v.text);
-    else s.push_number(v.number);
+    if (v.is_string)
+      s.push_string(v.text);
+    else
+      s.push_number(v.number);
     return;
   }
   if (v.is_string) {
-    if (s.mode == ResultKind::String) s.push_string(v.text);
-    else s.push_number(number_from_text(v.text, rt.format.decimal_separator));
+    if (s.mode == ResultKind::String)
+      s.push_string(v.text);
+    else
+      s.push_number(number_from_text(v.text, rt.format.decimal_separator));
   } else if (s.mode == ResultKind::String && s.sc > 0) {
     s.push_string(general_text(v.number, rt.format));
   } else {
@@ -48,7 +52,8 @@ int64_t element_position(Runtime& rt, VarType type, int32_t number) {
     at = many.data();
   }
   for (int i = 0; i < count; ++i) at[i] = eval_number(rt);
-  return rt.stores.element_index(type, number, std::span<const double>(at, static_cast<size_t>(count)));
+  return rt.stores.element_index(type, number,
+                                 std::span<const double>(at, static_cast<size_t>(count)));
 }
 
 void global_variable(Runtime& rt, EvalState& s) {
@@ -59,6 +64,10 @@ void global_variable(Runtime& rt, EvalState& s) {
   if (is_numeric(t)) {
     if (index < 0) raise_variable_index(index);
     s.push_number(read_number(rt.stores.globals, t, index));
+    return;
+  }
+  if (t == VarType::kString) {  // straight from the variable, without a copy in between
+    s.push_string(rt.stores.globals.strings.at(index));
     return;
   }
   push_value(rt, s, rt.stores.read_variable(t, index), t == VarType::kVariant);
@@ -73,6 +82,10 @@ void local_variable(Runtime& rt, EvalState& s) {
   if (is_numeric(t)) {
     if (index < 0) raise_variable_index(index);
     s.push_number(read_number(locals, t, index));
+    return;
+  }
+  if (t == VarType::kString) {
+    s.push_string(locals.strings.at(index));
     return;
   }
   push_value(rt, s, read_variable(locals, t, index), false);
@@ -93,13 +106,28 @@ void parameter(Runtime& rt, EvalState& s) {
   const int slot = rt.code.u8();
   const int32_t frame = rt.frames.call_depth;
   switch (type) {
-    case 0: s.push_string(read_string_slot(rt, frame, slot)); return;
-    case 1: s.push_number(round32(read_number_slot(rt, frame, slot)) & 255); return;
-    case 2: s.push_number(static_cast<int16_t>(round32(read_number_slot(rt, frame, slot)))); return;
-    case 3: case 5: s.push_number(round32(read_number_slot(rt, frame, slot))); return;
-    case 4: s.push_number(static_cast<uint16_t>(round32(read_number_slot(rt, frame, slot)))); return;
-    case 6: case 7: s.push_number(read_number_slot(rt, frame, slot)); return;
-    default: break;
+    case 0:
+      s.push_string(read_string_slot(rt, frame, slot));
+      return;
+    case 1:
+      s.push_number(round32(read_number_slot(rt, frame, slot)) & 255);
+      return;
+    case 2:
+      s.push_number(static_cast<int16_t>(round32(read_number_slot(rt, frame, slot))));
+      return;
+    case 3:
+    case 5:
+      s.push_number(round32(read_number_slot(rt, frame, slot)));
+      return;
+    case 4:
+      s.push_number(static_cast<uint16_t>(round32(read_number_slot(rt, frame, slot))));
+      return;
+    case 6:
+    case 7:
+      s.push_number(read_number_slot(rt, frame, slot));
+      return;
+    default:
+      break;
   }
   const RefSlot ref = read_ref_slot(rt, frame, slot);
   if (type == 9) {
@@ -154,15 +182,26 @@ void user_function(Runtime& rt, EvalState& s, uint8_t tag) {
 
 void read_operand(Runtime& rt, EvalState& s, uint8_t tag) {
   switch (tag) {
-    case kTagVariable: return global_variable(rt, s);
-    case kTagLocal: return local_variable(rt, s);
-    case kTagArrayElement: return array_element(rt, s);
-    case kTagParameter: return parameter(rt, s);
-    case kTagCall: case kTagIndirectCall: case kTagVarArgCall: case kTagIndirectVarArgCall:
+    case kTagVariable:
+      return global_variable(rt, s);
+    case kTagLocal:
+      return local_variable(rt, s);
+    case kTagArrayElement:
+      return array_element(rt, s);
+    case kTagParameter:
+      return parameter(rt, s);
+    case kTagCall:
+    case kTagIndirectCall:
+    case kTagVarArgCall:
+    case kTagIndirectVarArgCall:
       return user_function(rt, s, tag);
-    case kTagLibraryCall: return read_library_call_operand(rt, s);
-    case kTagObjectMember: case kTagObjectArrayMember: not_built(rt, "objects");
-    default: return read_structure_operand(rt, s, tag);
+    case kTagLibraryCall:
+      return read_library_call_operand(rt, s);
+    case kTagObjectMember:
+    case kTagObjectArrayMember:
+      not_built(rt, "objects");
+    default:
+      return read_structure_operand(rt, s, tag);
   }
 }
 

@@ -1,6 +1,7 @@
 // Assignments, declarations, re-dimensions, array fill and sort, and the
 // auxiliary value registers.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "base/error.hpp"
@@ -12,6 +13,7 @@
 #include "native/native_handlers.hpp"
 #include "store/array_shape.hpp"
 #include "store/store_limits.hpp"
+#include "store/var_stores.hpp"
 
 namespace tailrun {
 
@@ -26,10 +28,31 @@ Value eval_value(Runtime& rt) {
 // Reads a subscript list and gives the element position in the array's store.
 int64_t element_position(Runtime& rt, VarType t, int32_t number) {
   const int count = std::max<int>(rt.code.u8(), 1);
-  std::vector<double> subscripts;
-  subscripts.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) subscripts.push_back(eval_number(rt));
-  return rt.stores.element_index(t, number, subscripts);
+  double few[8];
+  std::vector<double> many;
+  double* subscripts = few;
+  if (count > 8) {
+    many.resize(static_cast<size_t>(count));
+    subscripts = many.data();
+  }
+  for (int i = 0; i < count; ++i) subscripts[i] = eval_number(rt);
+  return rt.stores.element_index(t, number,
+                                 std::span<const double>(subscripts, static_cast<size_t>(count)));
+}
+
+// A string variable takes the expression's text by exchanging buffers: its
+// old buffer is kept as the spare that the next string assignment evaluates
+// into, so that a growing string is not allocated again and again
+// (s = s + "x" in a loop). Taking the spare out while evaluating keeps
+// assignments inside called routines from sharing it.
+void assign_string(Runtime& rt, VarStores& stores, int16_t index) {
+  std::string text;
+  text.swap(rt.spare_text);
+  double number = 0;
+  evaluate(rt, number, text);  // the text output, whatever the result kind
+  check_variable_index(VarType::kString, index);
+  stores.strings.at(index).swap(text);
+  rt.spare_text.swap(text);
 }
 
 // The declared-length operand of fixed strings.
@@ -45,7 +68,18 @@ Flow stmt_assign_global(Runtime& rt) {
   const uint8_t type = rt.code.u8();
   const int16_t index = rt.code.i16();
   if (type > 9) return Flow::Next;
-  rt.stores.write_variable(static_cast<VarType>(type), index, eval_value(rt));
+  const VarType t = static_cast<VarType>(type);
+  if (is_numeric(t)) {  // the number alone, without a Value
+    const double number = eval_number(rt);
+    check_variable_index(t, index);
+    store_number(rt.stores.globals.numeric_store(t), t, variable_position(t, index), number);
+    return Flow::Next;
+  }
+  if (t == VarType::kString) {
+    assign_string(rt, rt.stores.globals, index);
+    return Flow::Next;
+  }
+  rt.stores.write_variable(t, index, eval_value(rt));
   return Flow::Next;
 }
 
@@ -55,6 +89,11 @@ Flow stmt_assign_element(Runtime& rt) {
   if (type > 9) return Flow::Next;
   const VarType t = static_cast<VarType>(type);
   const int64_t position = element_position(rt, t, number);
+  if (is_numeric(t)) {
+    const double value = eval_number(rt);
+    store_number(rt.stores.arrays.numeric_store(t), t, position, value);
+    return Flow::Next;
+  }
   rt.stores.write_element(t, position, eval_value(rt));
   return Flow::Next;
 }
@@ -65,6 +104,15 @@ Flow stmt_assign_local(Runtime& rt) {
   if (type > 8) return Flow::Next;  // locals have no Variants: no expression follows
   const VarType t = static_cast<VarType>(type);
   check_variable_index(t, index);
+  if (is_numeric(t)) {
+    const double number = eval_number(rt);
+    store_number(current_locals(rt).numeric_store(t), t, variable_position(t, index), number);
+    return Flow::Next;
+  }
+  if (t == VarType::kString) {
+    assign_string(rt, current_locals(rt), index);
+    return Flow::Next;
+  }
   write_variable(current_locals(rt), t, index, eval_value(rt));
   return Flow::Next;
 }
@@ -74,13 +122,28 @@ Flow stmt_assign_parameter(Runtime& rt) {
   const int slot = rt.code.u8();
   const int32_t frame = rt.frames.call_depth;
   switch (type) {
-    case 0: write_string_slot(rt, frame, slot, eval_text(rt)); return Flow::Next;
-    case 1: write_number_slot(rt, frame, slot, eval_trunc(rt) & 255); return Flow::Next;
-    case 4: write_number_slot(rt, frame, slot, eval_trunc(rt) & 65535); return Flow::Next;
-    case 2: write_number_slot(rt, frame, slot, static_cast<int16_t>(eval_trunc(rt))); return Flow::Next;
-    case 3: case 5: write_number_slot(rt, frame, slot, eval_trunc(rt)); return Flow::Next;
-    case 6: case 7: write_number_slot(rt, frame, slot, eval_number(rt)); return Flow::Next;
-    default: break;
+    case 0:
+      write_string_slot(rt, frame, slot, eval_text(rt));
+      return Flow::Next;
+    case 1:
+      write_number_slot(rt, frame, slot, eval_trunc(rt) & 255);
+      return Flow::Next;
+    case 4:
+      write_number_slot(rt, frame, slot, eval_trunc(rt) & 65535);
+      return Flow::Next;
+    case 2:
+      write_number_slot(rt, frame, slot, static_cast<int16_t>(eval_trunc(rt)));
+      return Flow::Next;
+    case 3:
+    case 5:
+      write_number_slot(rt, frame, slot, eval_trunc(rt));
+      return Flow::Next;
+    case 6:
+    case 7:
+      write_number_slot(rt, frame, slot, eval_number(rt));
+      return Flow::Next;
+    default:
+      break;
   }
   const RefSlot ref = read_ref_slot(rt, frame, slot);
   if (type == 9) {
@@ -160,8 +223,10 @@ namespace {
 Flow set_aux(Runtime& rt, int which) {
   Value v = eval_value(rt);
   rt.aux_is_string = v.is_string;
-  if (v.is_string) rt.aux_text[which] = std::move(v.text);
-  else rt.aux_number[which] = v.number;
+  if (v.is_string)
+    rt.aux_text[which] = std::move(v.text);
+  else
+    rt.aux_number[which] = v.number;
   return Flow::Next;
 }
 

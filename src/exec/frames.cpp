@@ -68,7 +68,7 @@ void ensure_local_frames(Runtime& rt) {
     locals.push_back(std::make_unique<VarStores>());
 }
 
-VarStores& current_locals(Runtime& rt) {
+VarStores& make_current_locals(Runtime& rt) {
   ensure_local_frames(rt);
   const int32_t depth = frame_or_first(rt.frames.call_depth);
   if (static_cast<int64_t>(rt.frames.locals.size()) < depth)
@@ -156,8 +156,10 @@ void read_variable_arguments(Runtime& rt) {
   while (rt.code.u8() != kEndTag && !rt.code.at_end()) {
     const bool is_string = evaluate(rt, number, text) == ResultKind::String;
     if (numbers + strings >= Frames::kVarArgCapacity) raise("More than 255 variable arguments");
-    if (is_string) f.vararg_strings[++strings] = text;
-    else f.vararg_numbers[++numbers] = number;
+    if (is_string)
+      f.vararg_strings[++strings] = text;
+    else
+      f.vararg_numbers[++numbers] = number;
   }
   f.vararg_number_count = numbers;
   f.vararg_string_count = strings;

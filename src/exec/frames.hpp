@@ -16,7 +16,13 @@ namespace tailrun {
 void ensure_local_frames(Runtime& rt);
 
 // The local variables of the running routine.
-VarStores& current_locals(Runtime& rt);
+VarStores& make_current_locals(Runtime& rt);
+inline VarStores& current_locals(Runtime& rt) {
+  const int32_t depth = rt.frames.call_depth < 1 ? 1 : rt.frames.call_depth;
+  auto& locals = rt.frames.locals;
+  if (static_cast<int64_t>(locals.size()) >= depth) return *locals[static_cast<size_t>(depth - 1)];
+  return make_current_locals(rt);  // a depth reached for the first time
+}
 
 // Slot access for frame `frame` (1-based), slot `k` (0 to 10).
 double read_number_slot(const Runtime& rt, int32_t frame, int k);

@@ -21,6 +21,7 @@ class CodeStream {
   void assign(std::vector<uint8_t> bytes) {
     bytes_ = std::move(bytes);
     pos_ = 0;
+    ++generation_;
   }
   void clear() { assign({}); }
 
@@ -30,6 +31,9 @@ class CodeStream {
   void move(int64_t delta) { pos_ += delta; }
   bool at_end() const { return pos_ >= size(); }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
+  // Changes whenever new bytes are assigned, so that what was decoded from
+  // the old ones can be told apart.
+  uint64_t generation() const { return generation_; }
 
   // Each read returns false and leaves `out` unchanged when the bytes are not all there.
   bool read(uint8_t& out) { return read_le(out); }
@@ -81,6 +85,7 @@ class CodeStream {
 
   std::vector<uint8_t> bytes_;
   int64_t pos_ = 0;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace tailrun

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "eval/expression_cache.hpp"
 #include "eval/format/format_settings.hpp"
 #include "exec/console_state.hpp"
 #include "exec/frame_stores.hpp"
@@ -105,6 +106,8 @@ struct Runtime {
   std::vector<std::unique_ptr<EvalState>> eval_pool;
   int eval_depth = 0;
   std::string scratch_text;  // the string output of evaluations that want a number
+  std::string spare_text;  // a buffer kept for string assignments (exec/assignments.cpp)
+  ExpressionCache expressions;  // decoded runs of simple expression tokens
 };
 
 // Copies the resource whose length field is at `position` into the scratch

@@ -28,7 +28,7 @@ inline float to_single(double v) {
 }
 
 // The value of the numeric variable of `type` at byte `pos`.
-inline double load_number(const TypedStore& store, VarType type, int64_t pos) {
+[[gnu::always_inline]] inline double load_number(const TypedStore& store, VarType type, int64_t pos) {
   switch (type) {
     case VarType::kByte:
       return store.load<uint8_t>(pos);

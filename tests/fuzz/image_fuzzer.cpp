@@ -75,10 +75,12 @@ struct Terminated {};
 
 enum class End { Returned, Terminated, Budget };
 
-End run_input(const uint8_t* data, size_t size, tailrun::OutputSink& err, int& exit_code) {
-  Discard out;
+End run_input(const uint8_t* data, size_t size, tailrun::OutputSink& err, int& exit_code,
+              tailrun::OutputSink* output = nullptr, bool decoded_expressions = true) {
+  Discard discard;
   Runtime rt;
-  rt.out = &out;
+  rt.out = output != nullptr ? output : &discard;
+  rt.expressions.set_enabled(decoded_expressions);
   rt.err = &err;
   rt.terminate = [](int) { throw Terminated{}; };
   rt.outside_access_off = true;
@@ -148,11 +150,38 @@ void redirect(int fd, int flags) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Discard err;
+// One run's observable result.
+struct Outcome {
+  End end = End::Returned;
   int code = 0;
-  run_input(data, size, err, code);
-  return 0;
+  std::string text;  // the output, then the error report
+
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome observe(const uint8_t* data, size_t size, bool decoded_expressions) {
+  Capture out, err;
+  Outcome o;
+  o.end = run_input(data, size, err, o.code, &out, decoded_expressions);
+  o.text = out.text + "\n--\n" + err.text;
+  return o;
+}
+
+// Runs each input with the decoded expression forms and with the plain
+// reading of every token: both must end the same way with the same output.
+// The clock is stopped in these runs, but addresses (of variables, say) may
+// still differ from run to run: a difference counts only when each reading
+// repeats its own output. Runs that reach the step budget are not compared,
+// since the two readings charge their steps at different moments.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Outcome decoded = observe(data, size, true);
+  if (decoded.end == End::Budget) return 0;
+  const Outcome plain = observe(data, size, false);
+  if (plain.end == End::Budget || plain == decoded) return 0;
+  if (observe(data, size, true) != decoded || observe(data, size, false) != plain) return 0;
+  std::fprintf(stderr, "decoded and plain readings differ\n--- decoded:\n%s\n--- plain:\n%s\n",
+               decoded.text.c_str(), plain.text.c_str());
+  std::abort();
 }
 
 int main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include "asm/assembler.hpp"
 #include "image/startup.hpp"
+#include "os/os.hpp"
 
 namespace tailrun::testing {
 
@@ -23,27 +24,34 @@ struct Terminated {
 
 }  // namespace
 
-ProgramRun run_image_bytes(const std::vector<uint8_t>& image, std::vector<std::string> args) {
+ProgramRun run_image_bytes(const std::vector<uint8_t>& image, std::vector<std::string> args,
+                           bool decoded_expressions) {
   ProgramRun run;
-  Runtime rt;
-  StringSink out(run.out), err(run.err);
-  rt.out = &out;
-  rt.err = &err;
-  rt.terminate = [](int code) { throw Terminated{code}; };
   args.insert(args.begin(), "program.exe");
-  start_runtime(rt, std::move(args));
-  // Tests expect the US regional settings, whatever the machine's locale.
-  rt.format = FormatSettings{};
-  try {
-    run.exit_code = run_image(rt, image);
-  } catch (const Terminated& t) {
-    run.exit_code = t.code;
-  }
+  // On a stack as large as the runtime's own, for deeply nested programs; the
+  // runtime lives on that thread, as it holds the runtime lock there.
+  run.exit_code = os::run_on_large_stack([&] {
+    Runtime rt;
+    rt.expressions.set_enabled(decoded_expressions);
+    StringSink out(run.out), err(run.err);
+    rt.out = &out;
+    rt.err = &err;
+    rt.terminate = [](int code) { throw Terminated{code}; };
+    start_runtime(rt, std::move(args));
+    // Tests expect the US regional settings, whatever the machine's locale.
+    rt.format = FormatSettings{};
+    try {
+      return run_image(rt, image);
+    } catch (const Terminated& t) {
+      return t.code;
+    }
+  });
   return run;
 }
 
-ProgramRun run_program(const std::string& source, std::vector<std::string> args) {
-  return run_image_bytes(tailasm::assemble(source), std::move(args));
+ProgramRun run_program(const std::string& source, std::vector<std::string> args,
+                       bool decoded_expressions) {
+  return run_image_bytes(tailasm::assemble(source), std::move(args), decoded_expressions);
 }
 
 }  // namespace tailrun::testing

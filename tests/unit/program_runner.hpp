@@ -14,7 +14,10 @@ struct ProgramRun {
   int exit_code = 0;
 };
 
-ProgramRun run_image_bytes(const std::vector<uint8_t>& image, std::vector<std::string> args = {});
-ProgramRun run_program(const std::string& source, std::vector<std::string> args = {});
+// `decoded_expressions` false reads every expression token the plain way.
+ProgramRun run_image_bytes(const std::vector<uint8_t>& image, std::vector<std::string> args = {},
+                           bool decoded_expressions = true);
+ProgramRun run_program(const std::string& source, std::vector<std::string> args = {},
+                       bool decoded_expressions = true);
 
 }  // namespace tailrun::testing

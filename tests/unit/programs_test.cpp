@@ -1,5 +1,6 @@
 // Every program under tests/programs, run in-process: its console output and
-// exit code must match the files beside it (.out, .exit, .err).
+// exit code must match the files beside it (.out, .exit, .err), with decoded
+// expression forms and with the plain reading alike.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,17 +79,21 @@ TEST(Programs, RunInProcessAsTheirExpectedOutputSays) {
       SCOPED_TRACE(source.string());
       std::vector<std::string> args;
       if (fs::exists(base.string() + ".args")) args = lines_of(base.string() + ".args");
-      const FreshFolder folder;
-      const auto run =
-          testing::run_image_bytes(tailasm::assemble(slurp(source), source.string()), args);
-      EXPECT_EQ(run.out, slurp(base.string() + ".out"));
-      const int expected_code =
-          fs::exists(base.string() + ".exit") ? std::stoi(slurp(base.string() + ".exit")) : 0;
-      EXPECT_EQ(run.exit_code, expected_code) << run.err;
-      if (fs::exists(base.string() + ".err")) {
-        std::string err = slurp(base.string() + ".err");
-        while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
-        EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+      // Once with decoded expressions, once reading every token the plain way.
+      for (const bool decoded : {true, false}) {
+        SCOPED_TRACE(decoded ? "decoded expressions" : "plain reading");
+        const FreshFolder folder;
+        const auto run = testing::run_image_bytes(tailasm::assemble(slurp(source), source.string()),
+                                                  args, decoded);
+        EXPECT_EQ(run.out, slurp(base.string() + ".out"));
+        const int expected_code =
+            fs::exists(base.string() + ".exit") ? std::stoi(slurp(base.string() + ".exit")) : 0;
+        EXPECT_EQ(run.exit_code, expected_code) << run.err;
+        if (fs::exists(base.string() + ".err")) {
+          std::string err = slurp(base.string() + ".err");
+          while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
+          EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
+        }
       }
     }
   }

@@ -1,0 +1,2 @@
+/* An empty program. */
+int main(void) { return 0; }

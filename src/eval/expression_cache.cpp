@@ -1,0 +1,367 @@
+#include "eval/expression_cache.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "base/numeric.hpp"
+#include "eval/eval_state.hpp"
+#include "eval/numeric_operators.hpp"
+#include "eval/tokens.hpp"
+#include "exec/frames.hpp"
+#include "image/runtime.hpp"
+#include "image/step_budget.hpp"
+#include "store/convert.hpp"
+#include "store/var_stores.hpp"
+
+namespace tailrun {
+
+namespace {
+
+constexpr size_t kMaxRunOps = 4096;
+constexpr int kMaxSubscripts = 8;
+constexpr int kMaxDecodeDepth = 16;  // deeper operands are read the plain way
+
+// Reads little-endian values from the image without moving the stream.
+class Decoder {
+ public:
+  Decoder(const std::vector<uint8_t>& bytes, int64_t pos) : bytes_(bytes), pos_(pos) {}
+  int64_t position() const { return pos_; }
+  void set_position(int64_t p) { pos_ = p; }
+  bool has(int64_t n) const { return pos_ >= 0 && pos_ <= static_cast<int64_t>(bytes_.size()) - n; }
+  uint8_t peek() const { return bytes_[static_cast<size_t>(pos_)]; }
+  template <typename T>
+  T take() {
+    T v;
+    std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return v;
+  }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+  int64_t pos_;
+};
+
+bool is_numeric_code(uint8_t type) { return type >= 1 && type <= 7; }
+bool is_unary(uint8_t op) { return op == 53 || op == 73; }
+
+// Decodes the numeric constant after its tag; false for a string or unknown
+// type, or one that runs past the image.
+bool decode_constant(Decoder& d, FastOp& op) {
+  if (!d.has(1)) return false;
+  const uint8_t type = d.take<uint8_t>();
+  static constexpr int8_t kWidth[] = {-1, 1, 2, 4, 2, 4, 4, 8};
+  if (!is_numeric_code(type) || !d.has(kWidth[type])) return false;
+  switch (type) {
+    case 1:
+      op.value = d.take<uint8_t>();
+      break;
+    case 2:
+      op.value = d.take<int16_t>();
+      break;
+    case 3:
+    case 5:
+      op.value = d.take<int32_t>();
+      break;
+    case 4:
+      op.value = d.take<uint16_t>();
+      break;
+    case 6:
+      op.value = d.take<float>();
+      break;
+    default:
+      op.value = d.take<double>();
+      break;
+  }
+  op.kind = FastOpKind::Constant;
+  return true;
+}
+
+// A numeric global or local scalar with an index the plain reading accepts,
+// specialised for the two commonest types.
+bool decode_variable(Decoder& d, FastOp& op, bool local) {
+  if (!d.has(3)) return false;
+  op.code = d.take<uint8_t>();
+  op.index = d.take<int16_t>();
+  if (!is_numeric_code(op.code) || op.index < 0) return false;
+  const VarType t = static_cast<VarType>(op.code);
+  op.position = variable_position(t, op.index);
+  if (t == VarType::kDouble)
+    op.kind = local ? FastOpKind::LocalDouble : FastOpKind::GlobalDouble;
+  else if (t == VarType::kLong || t == VarType::kDword)
+    op.kind = local ? FastOpKind::LocalLong : FastOpKind::GlobalLong;
+  else
+    op.kind = local ? FastOpKind::Local : FastOpKind::Global;
+  return true;
+}
+
+bool decode_parameter(Decoder& d, FastOp& op) {
+  if (!d.has(2)) return false;
+  op.code = d.take<uint8_t>();
+  op.index = d.take<uint8_t>();
+  op.kind = FastOpKind::Parameter;
+  return is_numeric_code(op.code);
+}
+
+double parameter_value(const Runtime& rt, uint8_t type, int slot) {
+  const double v = read_number_slot(rt, rt.frames.call_depth, slot);
+  switch (type) {
+    case 1:
+      return round32(v) & 255;
+    case 2:
+      return static_cast<int16_t>(round32(v));
+    case 4:
+      return static_cast<uint16_t>(round32(v));
+    case 6:
+    case 7:
+      return v;
+    default:
+      return round32(v);
+  }
+}
+
+// Stack effect of an op: how many values it needs and what it leaves.
+int needed(const FastOp& op) {
+  if (op.kind != FastOpKind::Operator) return 0;
+  return is_unary(op.code) ? 1 : 2;
+}
+int change(const FastOp& op) {
+  if (op.kind != FastOpKind::Operator) return 1;
+  return is_unary(op.code) ? 0 : -1;
+}
+
+}  // namespace
+
+// Decodes `count` operands that are each a whole pure run, from `position`
+// on; moves `position` past them.
+bool ExpressionCache::decode_operand_runs(Runtime& rt, int64_t& position, int count,
+                                          std::vector<uint32_t>& operand_runs) {
+  if (decode_depth_ >= kMaxDecodeDepth) return false;
+  for (int i = 0; i < count; ++i) {
+    ++decode_depth_;
+    const uint32_t run = run_index_at(rt, position);
+    --decode_depth_;
+    if (run == 0 || !runs_[run - 1].pure) return false;
+    operand_runs.push_back(run - 1);
+    position = runs_[run - 1].end;
+  }
+  return true;
+}
+
+FastRun ExpressionCache::decode(Runtime& rt, int64_t position) {
+  const std::vector<uint8_t>& bytes = rt.code.bytes();
+  Decoder d(bytes, position);
+  std::vector<FastOp> ops;
+  std::vector<uint32_t> operand_runs;
+  FastRun run;
+  // A run starts with a push, so its operators always find the numeric mode.
+  // It is pure while the stack it starts empty never runs short or over.
+  bool pure = true;
+  int depth = 0;
+  while (ops.size() < kMaxRunOps) {
+    const int64_t token_start = d.position();
+    if (!ops.empty() && d.has(1) && d.peek() == kEndTag) {
+      run.ends_expression = true;
+      d.take<uint8_t>();
+      break;
+    }
+    FastOp op{};
+    bool simple = false;
+    if (d.has(1)) {
+      const uint8_t tag = d.take<uint8_t>();
+      switch (tag) {
+        case kTagConstant:
+          simple = decode_constant(d, op);
+          break;
+        case kTagVariable:
+          simple = decode_variable(d, op, false);
+          break;
+        case kTagLocal:
+          simple = decode_variable(d, op, true);
+          break;
+        case kTagParameter:
+          simple = decode_parameter(d, op);
+          break;
+        case kTagArrayElement: {
+          // An element whose subscripts are pure runs: their ends are known.
+          if (!d.has(4)) break;
+          op.kind = FastOpKind::Element;
+          op.code = d.take<uint8_t>();
+          op.index = d.take<int16_t>();
+          const int count = std::max<int>(d.take<uint8_t>(), 1);
+          if (!is_numeric_code(op.code) || count > kMaxSubscripts) break;
+          op.operands = static_cast<uint8_t>(count);
+          op.first = static_cast<uint32_t>(operand_runs.size());
+          int64_t at = d.position();
+          simple = decode_operand_runs(rt, at, count, operand_runs);
+          d.set_position(at);
+          break;
+        }
+        case kTagCall: {
+          // A function with a numeric result and arguments by value that are
+          // pure runs, not followed by a continuation block.
+          if (!d.has(6)) break;
+          op.kind = FastOpKind::Call;
+          op.code = d.take<uint8_t>();
+          op.operands = d.take<uint8_t>();
+          op.position = d.take<int32_t>();
+          if (op.code < 2 || op.code > 8 || op.operands > kSlotsPerFrame) break;
+          op.first = static_cast<uint32_t>(operand_runs.size());
+          simple = true;
+          for (int k = 0; k < op.operands && simple; ++k) {
+            if (!d.has(1)) {
+              simple = false;
+              break;
+            }
+            const uint8_t type = d.take<uint8_t>();
+            int64_t at = d.position();
+            simple = !(type == 9 || type >= 13) && decode_operand_runs(rt, at, 1, operand_runs);
+            d.set_position(at);
+          }
+          op.after = d.position();
+          simple = simple && d.has(1) && d.peek() != kContinuationMarker;
+          break;
+        }
+        default:
+          // Numeric operators; the character-at operator turns the mode to text.
+          op.kind = FastOpKind::Operator;
+          op.code = tag;
+          simple = tag >= 50 && tag <= 74 && !ops.empty();
+          break;
+      }
+    }
+    if (!simple) {
+      d.set_position(token_start);
+      break;
+    }
+    if (depth < needed(op)) pure = false;
+    depth += change(op);
+    if (depth > kEvalStackCapacity) pure = false;
+    ops.push_back(op);
+  }
+  run.end = d.position();
+  run.pure = pure && run.ends_expression;
+  run.op_count = static_cast<uint16_t>(ops.size());
+  // The operands' own runs were appended while decoding; this run's ops and
+  // operand entries follow them.
+  const uint32_t operand_base = static_cast<uint32_t>(operand_runs_.size());
+  for (FastOp& op : ops)
+    if (op.kind == FastOpKind::Element || op.kind == FastOpKind::Call) op.first += operand_base;
+  operand_runs_.insert(operand_runs_.end(), operand_runs.begin(), operand_runs.end());
+  run.first_op = static_cast<uint32_t>(ops_.size());
+  ops_.insert(ops_.end(), ops.begin(), ops.end());
+  return run;
+}
+
+void ExpressionCache::reset(Runtime& rt) {
+  image_generation_ = rt.code.generation();
+  run_index_.assign(static_cast<size_t>(rt.code.size()), 0);
+  runs_.clear();
+  ops_.clear();
+  operand_runs_.clear();
+}
+
+uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
+  if (!enabled_) return 0;
+  if (image_generation_ != rt.code.generation()) reset(rt);
+  if (position < 0 || static_cast<uint64_t>(position) >= run_index_.size()) return 0;
+  uint32_t& slot = run_index_[static_cast<size_t>(position)];
+  if (slot == 0) {
+    const FastRun run = decode(rt, position);
+    runs_.push_back(run);
+    run_index_[static_cast<size_t>(position)] = static_cast<uint32_t>(runs_.size());
+  }
+  return run_index_[static_cast<size_t>(position)];
+}
+
+double ExpressionCache::element_value(Runtime& rt, const FastOp& op) {
+  double at[kMaxSubscripts];
+  for (int i = 0; i < op.operands; ++i)
+    at[i] = evaluate_pure(rt, runs_[operand_runs_[op.first + i]]);
+  const VarType t = static_cast<VarType>(op.code);
+  const int64_t position =
+      rt.stores.element_index(t, op.index, std::span<const double>(at, op.operands));
+  return load_number(rt.stores.arrays.numeric_store(t), t, position);
+}
+
+// As the plain reading calls: the arguments into the next frame's slots,
+// the routine run with the stream after the arguments, the result taken and
+// the outer function's pending result restored.
+double ExpressionCache::call_value(Runtime& rt, const FastOp& op) {
+  const int32_t next = rt.frames.call_depth + 1;
+  for (int k = 0; k < op.operands; ++k)
+    write_number_slot(rt, next, k, evaluate_pure(rt, runs_[operand_runs_[op.first + k]]));
+  Frames& f = rt.frames;
+  const double saved_number = f.result_number;
+  rt.code.set_position(op.after);
+  call_routine(rt, op.position);
+  const double result = f.result_number;
+  f.result_number = saved_number;
+  return result;
+}
+
+inline double ExpressionCache::operand(Runtime& rt, const FastOp& op) {
+  switch (op.kind) {
+    case FastOpKind::Constant:
+      return op.value;
+    case FastOpKind::GlobalDouble:
+      return rt.stores.globals.numeric_store(VarType::kDouble).load<double>(op.position);
+    case FastOpKind::GlobalLong:
+      return rt.stores.globals.numeric_store(static_cast<VarType>(op.code))
+          .load<int32_t>(op.position);
+    case FastOpKind::Global:
+      return read_number(rt.stores.globals, static_cast<VarType>(op.code), op.index);
+    case FastOpKind::LocalDouble:
+      return current_locals(rt).numeric_store(VarType::kDouble).load<double>(op.position);
+    case FastOpKind::LocalLong:
+      return current_locals(rt)
+          .numeric_store(static_cast<VarType>(op.code))
+          .load<int32_t>(op.position);
+    case FastOpKind::Local:
+      return read_number(current_locals(rt), static_cast<VarType>(op.code), op.index);
+    case FastOpKind::Parameter:
+      return parameter_value(rt, op.code, op.index);
+    case FastOpKind::Element:
+      return element_value(rt, op);
+    case FastOpKind::Call:
+      return call_value(rt, op);
+    case FastOpKind::Operator:
+      break;
+  }
+  return 0;
+}
+
+// Ops are copied out before use: a call may decode new runs, which moves them.
+void ExpressionCache::replay(Runtime& rt, EvalState& s, const FastRun& run) {
+  for (uint32_t i = run.first_op; i < run.first_op + run.op_count; ++i) {
+    const FastOp op = ops_[i];
+    if (op.kind == FastOpKind::Operator)
+      apply_numeric_operator(rt, s, op.code);
+    else
+      s.push_number(operand(rt, op));
+  }
+}
+
+double ExpressionCache::evaluate_pure(Runtime& rt, const FastRun& run) {
+  NestingGuard guard(rt);  // as the plain evaluation nests
+  count_steps(rt, run.op_count);
+  double stack[kEvalStackCapacity];
+  int n = 0;
+  for (uint32_t i = run.first_op; i < run.first_op + run.op_count; ++i) {
+    const FastOp op = ops_[i];
+    if (op.kind != FastOpKind::Operator) {
+      stack[n++] = operand(rt, op);
+    } else if (op.code == 53) {
+      stack[n - 1] = ~round32(stack[n - 1]);
+    } else if (op.code == 73) {
+      stack[n - 1] = -stack[n - 1];
+    } else {
+      --n;
+      stack[n - 1] = combine_numbers(rt, op.code, stack[n - 1], stack[n]);
+    }
+  }
+  return stack[0];
+}
+
+}  // namespace tailrun

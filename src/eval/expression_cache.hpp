@@ -1,0 +1,97 @@
+// Pre-decoded runs of expression tokens. The code stream never changes once
+// loaded, so the tokens at a position always decode the same way: the first
+// evaluation that reaches a position decodes the run of simple numeric tokens
+// that starts there (numeric constants, variables, locals, parameters, array
+// elements and user function calls whose operands are such runs themselves,
+// and the numeric operators) and later evaluations replay it without reading
+// the stream again. Replaying a run does exactly what reading its tokens does;
+// every other token is read the plain way.
+//
+// A run that is a whole expression, with every operator finding its operands,
+// is pure: it is evaluated on a stack of its own, without the evaluator's
+// string machinery.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tailrun {
+
+struct Runtime;
+struct EvalState;
+
+enum class FastOpKind : uint8_t {
+  Constant,
+  GlobalDouble,
+  GlobalLong,
+  Global,  // the other numeric types
+  LocalDouble,
+  LocalLong,
+  Local,
+  Parameter,
+  Element,
+  Call,
+  Operator,
+};
+
+struct FastOp {
+  FastOpKind kind;
+  uint8_t code;      // VarType, parameter type, result type or operator code
+  uint8_t operands;  // an element's subscripts, a call's arguments
+  int16_t index;     // variable or array number, or parameter slot
+  uint32_t first;    // an element's or call's first entry in the operand runs
+  double value;      // a constant's value
+  int64_t position;  // a variable's byte position; a call's entry, then its end
+  int64_t after;     // where a call's arguments end
+};
+
+// A run of simple tokens from one position: its ops, where the stream
+// continues after them, and whether the run ends with the expression's end
+// tag (then `end` is past it).
+struct FastRun {
+  uint32_t first_op = 0;
+  uint16_t op_count = 0;
+  bool ends_expression = false;
+  bool pure = false;
+  int64_t end = 0;
+};
+
+class ExpressionCache {
+ public:
+  // Off, every token is read the plain way (tests compare the two).
+  void set_enabled(bool on) { enabled_ = on; }
+
+  // The run that starts at `position`, decoded on first use; null outside
+  // the image or when the cache is off. A run of no ops says the token there
+  // is read the plain way.
+  const FastRun* run_at(Runtime& rt, int64_t position) {
+    const uint32_t i = run_index_at(rt, position);
+    return i == 0 ? nullptr : &runs_[i - 1];
+  }
+
+  // Replays a run's ops onto the evaluation stacks.
+  void replay(Runtime& rt, EvalState& s, const FastRun& run);
+
+  // The value of a pure run.
+  double evaluate_pure(Runtime& rt, const FastRun& run);
+
+ private:
+  uint32_t run_index_at(Runtime& rt, int64_t position);
+  void reset(Runtime& rt);
+  FastRun decode(Runtime& rt, int64_t position);
+  bool decode_operand_runs(Runtime& rt, int64_t& position, int count,
+                           std::vector<uint32_t>& operand_runs);
+  [[gnu::always_inline]] double operand(Runtime& rt, const FastOp& op);
+  double element_value(Runtime& rt, const FastOp& op);
+  double call_value(Runtime& rt, const FastOp& op);
+
+  bool enabled_ = true;
+  uint64_t image_generation_ = 0;
+  int decode_depth_ = 0;             // operands being decoded inside one another
+  std::vector<uint32_t> run_index_;  // per image position: 1 + index into runs_, 0 when not decoded
+  std::vector<FastRun> runs_;
+  std::vector<FastOp> ops_;
+  std::vector<uint32_t> operand_runs_;  // indexes into runs_
+};
+
+}  // namespace tailrun

@@ -1,0 +1,118 @@
+// Decoded expression forms against the plain reading of every token: the same
+// output, exit code and error report for expressions that are whole runs of
+// simple tokens, runs broken by other tokens, malformed runs (operators short
+// of operands, too many values, operator codes without an operation) and
+// array elements whose subscripts are runs themselves.
+#include <gtest/gtest.h>
+
+#include "program_runner.hpp"
+
+namespace tailrun {
+namespace {
+
+using testing::run_program;
+
+struct Case {
+  const char* setup;       // statements before the print
+  const char* expression;  // printed, then printed again after a loop
+  const char* printed;     // what the decoded run prints (checked when not null)
+};
+
+constexpr const char* kRoutines =
+    "routine show\n"
+    "    print param.byte[0], stay\n"
+    "    print \" \", stay\n"
+    "    print param.short[1], stay\n"
+    "    print \" \", stay\n"
+    "    print param.word[2], stay\n"
+    "    print \" \", stay\n"
+    "    print param.long[0] + param.double[3] * 2\n"
+    "    endroutine\n"
+    "    end\n";
+
+TEST(ExpressionCache, DecodedRunsMatchThePlainReading) {
+  const Case cases[] = {
+      {"", "1 + 2 * 3", "7"},
+      {"", "{ 7 sub }", "-7"},   // one operand: negated
+      {"", "{ 7 add }", "7"},    // one operand: left alone
+      {"", "{ 5 mul 3 }", "3"},  // an operator first: read the plain way
+      {"", "{ 7 2 3 sub mul }", "-7"},
+      {"", "{ 7 2 @(66) }", "7"},  // a code without an operation drops the top
+      {"", "{ 1 2 @(69) 4 add }", "5"},
+      {"", "2.5 and 3", "2"},  // halves round to even
+      {"", "-2.5 and -1", "-2"},
+      {"", "not 2.5", "-3"},
+      {"", "-(5) + 1", "-4"},
+      {"", "1e308 * 10", nullptr},  // overflow error
+      {"", "0 / 0", nullptr},       // invalid operation
+      {"", "1 / 0", nullptr},       // division by zero
+      {"", "2147483647.5 div 1", nullptr},
+      {"", "-2147483648.4 div 1", "-2147483647"},  // halves are added before truncating
+      {"", "3 modinv 7", "5"},
+      {"long[0] = 6\ndouble[1] = 1.5", "long[0] * double[1] - long[0] mod 4", "7"},
+      {"long[0] = -2147483648.9", "long[0]", "-2147483648"},
+      {"long[0] = 2147483647.99", "long[0]", "2147483647"},
+      {"long[0] = 2147483648", "long[0]", nullptr},  // beyond a long
+      {"byte[0] = 300\nword[1] = -1\nsingle[2] = 0.1", "byte[0] + word[1] + single[2]", nullptr},
+      {"declare long[2](5)\nlong[2](3) = 9\nlong[2](1) = 3", "long[2](long[2](1)) * 2", "18"},
+      {"declare double[3](2, 2)\ndouble[3](1, 2) = 0.5",
+       "double[3](1, 2) + double[3](2 - 1, 1 + 1)", "1"},
+      {"declare long[2](5)", "long[2](6)", nullptr},  // subscript beyond the bounds
+      {"declare long[2](5)", "long[2](-1)", nullptr},
+      {"", "long[7](0)", nullptr},                       // an array never declared
+      {"declare long[2](5)", "long[2](1e10)", nullptr},  // a subscript beyond a long
+      {"declare str[0]\nstr[0] = \"ab\"", "len(str[0]) + 1 * 2", "4"},
+      {"declare str[0]\nstr[0] = \"ab\"", "str[0] + str(1 + 2)", nullptr},
+      {"declare str[0]\nstr[0] = \"ab\"", "{ 1 2 str[0] add }", nullptr},  // text after numbers
+      {"declare str[0]\nstr[0] = \"ab\"", "{ str[0] 1 2 add }", nullptr},  // numbers after text
+      {"",
+       "{ 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 "
+       "33 add }",
+       nullptr},  // more values than the stacks hold
+      {"",
+       "{ 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 }",
+       "1"},  // the bottom value is the result
+      {"call show(300.7, -40000, 70000, 0.25)", "1", "45 25536 4464 301.500000000"},
+  };
+  for (const Case& c : cases) {
+    std::string source = ".code\n";
+    source += std::string(c.setup) + "\n";
+    source += "print " + std::string(c.expression) + "\n";
+    // Again after the first evaluation decoded it.
+    source += "for long[9], 1, 2, 1, done\nagain:\nprint " + std::string(c.expression) +
+              "\nnext again\ndone:\nend\n" + kRoutines;
+    const auto decoded = run_program(source, {}, true);
+    const auto plain = run_program(source, {}, false);
+    EXPECT_EQ(decoded.out, plain.out) << c.expression;
+    EXPECT_EQ(decoded.err, plain.err) << c.expression;
+    EXPECT_EQ(decoded.exit_code, plain.exit_code) << c.expression;
+    if (c.printed != nullptr) {
+      EXPECT_EQ(decoded.out.substr(0, decoded.out.find('\r')), c.printed) << c.expression;
+    } else {
+      EXPECT_FALSE(decoded.out.empty() && decoded.err.empty()) << c.expression;
+    }
+  }
+}
+
+// A runaway recursion stops at the same depth either way: decoded subscripts
+// nest like the plain reading's.
+TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepth) {
+  const char* source =
+      ".code\n"
+      "declare long[2](5)\n"
+      "print call:long deeper(1)\n"
+      "end\n"
+      "routine deeper\n"
+      "    long[1] = param.long[0]\n"
+      "    result call:long deeper(long[2](long[2](long[2](0))) + param.long[0] + 1)\n"
+      "    endroutine\n"
+      "    end\n";
+  const auto decoded = run_program(source, {}, true);
+  const auto plain = run_program(source, {}, false);
+  EXPECT_NE(decoded.err.find("Stack overflow"), std::string::npos) << decoded.err;
+  EXPECT_EQ(decoded.err, plain.err);
+  EXPECT_EQ(decoded.exit_code, plain.exit_code);
+}
+
+}  // namespace
+}  // namespace tailrun
