@@ -254,9 +254,8 @@ FastRun ExpressionCache::decode(Runtime& rt, int64_t position) {
   return run;
 }
 
-void ExpressionCache::reset(Runtime& rt) {
-  image_generation_ = rt.code.generation();
-  run_index_.assign(static_cast<size_t>(rt.code.size()), 0);
+void ExpressionCache::clear() {
+  run_index_.clear();
   runs_.clear();
   ops_.clear();
   operand_runs_.clear();
@@ -264,7 +263,10 @@ void ExpressionCache::reset(Runtime& rt) {
 
 uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
   if (!enabled_) return 0;
-  if (image_generation_ != rt.code.generation()) reset(rt);
+  if (run_index_.size() != static_cast<size_t>(rt.code.size())) {
+    clear();
+    run_index_.assign(static_cast<size_t>(rt.code.size()), 0);
+  }
   if (position < 0 || static_cast<uint64_t>(position) >= run_index_.size()) return 0;
   uint32_t& slot = run_index_[static_cast<size_t>(position)];
   if (slot == 0) {
@@ -275,7 +277,10 @@ uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
   return run_index_[static_cast<size_t>(position)];
 }
 
-double ExpressionCache::element_value(Runtime& rt, const FastOp& op) {
+// Element and call ops are copied first: a call may decode new runs, which
+// moves the ops.
+double ExpressionCache::element_value(Runtime& rt, const FastOp& element) {
+  const FastOp op = element;
   double at[kMaxSubscripts];
   for (int i = 0; i < op.operands; ++i)
     at[i] = evaluate_pure(rt, runs_[operand_runs_[op.first + i]]);
@@ -288,7 +293,8 @@ double ExpressionCache::element_value(Runtime& rt, const FastOp& op) {
 // As the plain reading calls: the arguments into the next frame's slots,
 // the routine run with the stream after the arguments, the result taken and
 // the outer function's pending result restored.
-double ExpressionCache::call_value(Runtime& rt, const FastOp& op) {
+double ExpressionCache::call_value(Runtime& rt, const FastOp& call) {
+  const FastOp op = call;
   const int32_t next = rt.frames.call_depth + 1;
   for (int k = 0; k < op.operands; ++k)
     write_number_slot(rt, next, k, evaluate_pure(rt, runs_[operand_runs_[op.first + k]]));
@@ -332,10 +338,9 @@ inline double ExpressionCache::operand(Runtime& rt, const FastOp& op) {
   return 0;
 }
 
-// Ops are copied out before use: a call may decode new runs, which moves them.
 void ExpressionCache::replay(Runtime& rt, EvalState& s, const FastRun& run) {
   for (uint32_t i = run.first_op; i < run.first_op + run.op_count; ++i) {
-    const FastOp op = ops_[i];
+    const FastOp& op = ops_[i];  // not used after a call, which may move it
     if (op.kind == FastOpKind::Operator)
       apply_numeric_operator(rt, s, op.code);
     else
@@ -349,7 +354,7 @@ double ExpressionCache::evaluate_pure(Runtime& rt, const FastRun& run) {
   double stack[kEvalStackCapacity];
   int n = 0;
   for (uint32_t i = run.first_op; i < run.first_op + run.op_count; ++i) {
-    const FastOp op = ops_[i];
+    const FastOp& op = ops_[i];  // not used after a call, which may move it
     if (op.kind != FastOpKind::Operator) {
       stack[n++] = operand(rt, op);
     } else if (op.code == 53) {

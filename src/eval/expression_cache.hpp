@@ -12,6 +12,7 @@
 // string machinery.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,12 +60,22 @@ struct FastRun {
 class ExpressionCache {
  public:
   // Off, every token is read the plain way (tests compare the two).
-  void set_enabled(bool on) { enabled_ = on; }
+  void set_enabled(bool on) {
+    enabled_ = on;
+    clear();
+  }
+
+  // Forgets everything decoded: the image's bytes are about to change.
+  void clear();
 
   // The run that starts at `position`, decoded on first use; null outside
   // the image or when the cache is off. A run of no ops says the token there
   // is read the plain way.
   const FastRun* run_at(Runtime& rt, int64_t position) {
+    if (static_cast<uint64_t>(position) < run_index_.size()) {
+      const uint32_t i = run_index_[static_cast<size_t>(position)];
+      if (i != 0) return &runs_[i - 1];
+    }
     const uint32_t i = run_index_at(rt, position);
     return i == 0 ? nullptr : &runs_[i - 1];
   }
@@ -77,7 +88,6 @@ class ExpressionCache {
 
  private:
   uint32_t run_index_at(Runtime& rt, int64_t position);
-  void reset(Runtime& rt);
   FastRun decode(Runtime& rt, int64_t position);
   bool decode_operand_runs(Runtime& rt, int64_t& position, int count,
                            std::vector<uint32_t>& operand_runs);
@@ -86,7 +96,6 @@ class ExpressionCache {
   double call_value(Runtime& rt, const FastOp& op);
 
   bool enabled_ = true;
-  uint64_t image_generation_ = 0;
   int decode_depth_ = 0;             // operands being decoded inside one another
   std::vector<uint32_t> run_index_;  // per image position: 1 + index into runs_, 0 when not decoded
   std::vector<FastRun> runs_;

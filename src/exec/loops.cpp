@@ -47,7 +47,9 @@ TypedStore* loop_store(Runtime& rt, uint8_t scope, uint8_t type) {
   return &stores.numeric_store(static_cast<VarType>(type));
 }
 
-void pop_record(Runtime& rt) { rt.for_top = rt.for_top >= kLoopRecord ? rt.for_top - kLoopRecord : 0; }
+void pop_record(Runtime& rt) {
+  rt.for_top = rt.for_top >= kLoopRecord ? rt.for_top - kLoopRecord : 0;
+}
 
 // Adds the step with the variable's own width and gives the new value.
 double advance(TypedStore& store, VarType t, int64_t pos, double step) {
@@ -62,10 +64,17 @@ double advance(TypedStore& store, VarType t, int64_t pos, double step) {
       store.store(pos, v);
       return v;
     }
+    case VarType::kLong:
+    case VarType::kDword: {  // the same as below, without the conversions
+      const uint32_t sum =
+          static_cast<uint32_t>(store.load<int32_t>(pos)) + static_cast<uint32_t>(trunc32(step));
+      store.store(pos, static_cast<int32_t>(sum));
+      return static_cast<int32_t>(sum);
+    }
     default: {
       const uint32_t old = static_cast<uint32_t>(static_cast<int32_t>(load_number(store, t, pos)));
       const uint32_t sum = old + static_cast<uint32_t>(trunc32(step));
-      store_number(store, t, pos, static_cast<int32_t>(sum) );
+      store_number(store, t, pos, static_cast<int32_t>(sum));
       return load_number(store, t, pos);
     }
   }

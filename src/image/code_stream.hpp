@@ -5,8 +5,8 @@
 // unchanged. Positions may be moved anywhere by jumps; only reads are checked.
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,7 +21,6 @@ class CodeStream {
   void assign(std::vector<uint8_t> bytes) {
     bytes_ = std::move(bytes);
     pos_ = 0;
-    ++generation_;
   }
   void clear() { assign({}); }
 
@@ -31,9 +30,6 @@ class CodeStream {
   void move(int64_t delta) { pos_ += delta; }
   bool at_end() const { return pos_ >= size(); }
   const std::vector<uint8_t>& bytes() const { return bytes_; }
-  // Changes whenever new bytes are assigned, so that what was decoded from
-  // the old ones can be told apart.
-  uint64_t generation() const { return generation_; }
 
   // Each read returns false and leaves `out` unchanged when the bytes are not all there.
   bool read(uint8_t& out) { return read_le(out); }
@@ -85,7 +81,6 @@ class CodeStream {
 
   std::vector<uint8_t> bytes_;
   int64_t pos_ = 0;
-  uint64_t generation_ = 0;
 };
 
 }  // namespace tailrun
