@@ -249,7 +249,7 @@ ResultKind evaluate(Runtime& rt, double& number, std::string& text) {
   // A whole expression of simple numeric tokens, decoded once.
   if (const FastRun* found = rt.expressions.run_at(rt, c.position()); found && found->pure) {
     const FastRun run = *found;
-    number = rt.expressions.evaluate_pure(rt, run);
+    number = rt.expressions.run_value(rt, run);
     c.set_position(run.end);
     return ResultKind::Number;
   }

@@ -282,8 +282,7 @@ uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
 double ExpressionCache::element_value(Runtime& rt, const FastOp& element) {
   const FastOp op = element;
   double at[kMaxSubscripts];
-  for (int i = 0; i < op.operands; ++i)
-    at[i] = evaluate_pure(rt, runs_[operand_runs_[op.first + i]]);
+  for (int i = 0; i < op.operands; ++i) at[i] = run_value(rt, runs_[operand_runs_[op.first + i]]);
   const VarType t = static_cast<VarType>(op.code);
   const int64_t position =
       rt.stores.element_index(t, op.index, std::span<const double>(at, op.operands));
@@ -297,7 +296,7 @@ double ExpressionCache::call_value(Runtime& rt, const FastOp& call) {
   const FastOp op = call;
   const int32_t next = rt.frames.call_depth + 1;
   for (int k = 0; k < op.operands; ++k)
-    write_number_slot(rt, next, k, evaluate_pure(rt, runs_[operand_runs_[op.first + k]]));
+    write_number_slot(rt, next, k, run_value(rt, runs_[operand_runs_[op.first + k]]));
   Frames& f = rt.frames;
   const double saved_number = f.result_number;
   rt.code.set_position(op.after);
@@ -346,6 +345,16 @@ void ExpressionCache::replay(Runtime& rt, EvalState& s, const FastRun& run) {
     else
       s.push_number(operand(rt, op));
   }
+}
+
+double ExpressionCache::run_value(Runtime& rt, const FastRun& run) {
+  const FastOp& op = ops_[run.first_op];
+  if (run.op_count != 1 || op.kind == FastOpKind::Element || op.kind == FastOpKind::Call)
+    return evaluate_pure(rt, run);
+  // The nesting test of the evaluation this stands for, which nests nothing.
+  if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
+  count_steps(rt, 1);
+  return operand(rt, op);
 }
 
 double ExpressionCache::evaluate_pure(Runtime& rt, const FastRun& run) {

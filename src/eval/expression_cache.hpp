@@ -85,6 +85,8 @@ class ExpressionCache {
 
   // The value of a pure run.
   double evaluate_pure(Runtime& rt, const FastRun& run);
+  // The same, for a run of one variable or constant without the stack.
+  double run_value(Runtime& rt, const FastRun& run);
 
  private:
   uint32_t run_index_at(Runtime& rt, int64_t position);
