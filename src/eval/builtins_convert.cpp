@@ -66,15 +66,14 @@ void fn_formatnum(Runtime& rt, EvalState& s) {
 }
 
 // The format text, then the arguments as a list. Each argument is stored by
-// the kind that the format text gives its slot; arguments beyond the 50 slots
-// are evaluated and left out.
+// the kind that the format text gives its slot; there are 50 slots.
 void fn_format(Runtime& rt, EvalState& s) {
   const std::string format = eval_text(rt);
   const std::vector<FormatArgKind> kinds = format_arg_kinds(format);
   std::vector<FormatArg> args;
   while (rt.code.u8() != kEndTag && !rt.code.at_end()) {
+    if (args.size() == kMaxFormatArgs) raise("More than 50 format arguments");
     ArgValue v = eval_arg(rt);
-    if (args.size() == kMaxFormatArgs) continue;
     const FormatArgKind kind = args.size() < kinds.size() ? kinds[args.size()] : kind_of_value(v);
     args.push_back(make_format_arg(kind, v.number, std::move(v.text)));
   }

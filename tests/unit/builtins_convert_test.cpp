@@ -119,10 +119,12 @@ TEST(BuiltinConvert, FormatDirectives) {
 
 TEST(BuiltinConvert, FormatTakesAtMostFiftyArguments) {
   std::string args;
-  for (int i = 1; i <= 52; ++i) args += ", " + std::to_string(i);
+  for (int i = 1; i <= 50; ++i) args += ", " + std::to_string(i);
   EXPECT_EQ(testing::value_of("format(\"%d %49:d\"" + args + ")"), "1 50");
   EXPECT_EQ(testing::value_of("format(\"%50:d\"" + args + ")"),
             "error: Format '%50:d' invalid or incompatible with argument");
+  EXPECT_EQ(testing::value_of("format(\"%d\"" + args + ", 51)"),
+            "error: More than 50 format arguments");
 }
 
 }  // namespace

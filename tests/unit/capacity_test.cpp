@@ -119,6 +119,10 @@ TEST(Capacities, LastEntryWorksAndTheNextOneRaises) {
        "endroutine\nend\n", "", "Variable index out of range (-25536)"},
       {"loop variable index above 32767", ".code\nfor long[50000], 1, 2, 1, done\n"
        "next again\nagain:\ndone:\n", "", "Loop variable index -15536 below 0"},
+      {"50 format arguments", ".code\nprint format(\"%d\"" + repeat(", 7", 50, "") + ")\n", "7\r\n",
+       nullptr},
+      {"51 format arguments", ".code\nprint format(\"%d\"" + repeat(", 7", 51, "") + ")\n", "",
+       "More than 50 format arguments"},
   };
   for (const Case& c : cases) expect_case(c, run_program(c.source));
 }
