@@ -41,21 +41,6 @@ void push_value(Runtime& rt, EvalState& s, const Value& v, bool variant) {
   }
 }
 
-// Reads the subscripts that follow and gives the element position.
-int64_t element_position(Runtime& rt, VarType type, int32_t number) {
-  const int count = std::max<int>(rt.code.u8(), 1);
-  double subscripts[8];
-  std::vector<double> many;
-  double* at = subscripts;
-  if (count > 8) {
-    many.resize(static_cast<size_t>(count));
-    at = many.data();
-  }
-  for (int i = 0; i < count; ++i) at[i] = eval_number(rt);
-  return rt.stores.element_index(type, number,
-                                 std::span<const double>(at, static_cast<size_t>(count)));
-}
-
 void global_variable(Runtime& rt, EvalState& s) {
   const uint8_t type = rt.code.u8();
   const int16_t index = rt.code.i16();
@@ -96,7 +81,7 @@ void array_element(Runtime& rt, EvalState& s) {
   const int16_t number = rt.code.i16();
   if (type > 9) return;
   const VarType t = static_cast<VarType>(type);
-  const int64_t position = element_position(rt, t, number);
+  const int64_t position = read_element_position(rt, t, number);
   push_value(rt, s, rt.stores.read_element(t, position), t == VarType::kVariant);
 }
 
@@ -134,7 +119,7 @@ void parameter(Runtime& rt, EvalState& s) {
     push_value(rt, s, rt.stores.read_element(VarType::kVariant, ref.index), true);
   } else if (type >= 13 && type <= 22 && type != 21) {
     const VarType t = static_cast<VarType>(type - 13);
-    const int64_t position = element_position(rt, t, ref.index);
+    const int64_t position = read_element_position(rt, t, ref.index);
     push_value(rt, s, rt.stores.read_element(t, position), t == VarType::kVariant);
   } else if (type == 29) {
     read_structure_parameter(rt, s, ref.index);
@@ -179,6 +164,20 @@ void user_function(Runtime& rt, EvalState& s, uint8_t tag) {
 }
 
 }  // namespace
+
+int64_t read_element_position(Runtime& rt, VarType type, int32_t number) {
+  const int count = std::max<int>(rt.code.u8(), 1);
+  double subscripts[8];
+  std::vector<double> many;
+  double* at = subscripts;
+  if (count > 8) {
+    many.resize(static_cast<size_t>(count));
+    at = many.data();
+  }
+  for (int i = 0; i < count; ++i) at[i] = eval_number(rt);
+  return rt.stores.element_index(type, number,
+                                 std::span<const double>(at, static_cast<size_t>(count)));
+}
 
 void read_operand(Runtime& rt, EvalState& s, uint8_t tag) {
   switch (tag) {

@@ -7,6 +7,7 @@
 #include "base/error.hpp"
 #include "base/numeric.hpp"
 #include "eval/evaluator.hpp"
+#include "eval/operands.hpp"
 #include "exec/dimension_list.hpp"
 #include "exec/frames.hpp"
 #include "exec/handlers.hpp"
@@ -23,21 +24,6 @@ Value eval_value(Runtime& rt) {
   Value v;
   v.is_string = evaluate(rt, v.number, v.text) == ResultKind::String;
   return v;
-}
-
-// Reads a subscript list and gives the element position in the array's store.
-int64_t element_position(Runtime& rt, VarType t, int32_t number) {
-  const int count = std::max<int>(rt.code.u8(), 1);
-  double few[8];
-  std::vector<double> many;
-  double* subscripts = few;
-  if (count > 8) {
-    many.resize(static_cast<size_t>(count));
-    subscripts = many.data();
-  }
-  for (int i = 0; i < count; ++i) subscripts[i] = eval_number(rt);
-  return rt.stores.element_index(t, number,
-                                 std::span<const double>(subscripts, static_cast<size_t>(count)));
 }
 
 // A string variable takes the expression's text by exchanging buffers: its
@@ -88,7 +74,7 @@ Flow stmt_assign_element(Runtime& rt) {
   const int16_t number = rt.code.i16();
   if (type > 9) return Flow::Next;
   const VarType t = static_cast<VarType>(type);
-  const int64_t position = element_position(rt, t, number);
+  const int64_t position = read_element_position(rt, t, number);
   if (is_numeric(t)) {
     const double value = eval_number(rt);
     store_number(rt.stores.arrays.numeric_store(t), t, position, value);
@@ -150,7 +136,7 @@ Flow stmt_assign_parameter(Runtime& rt) {
     rt.stores.write_element(VarType::kVariant, ref.index, eval_value(rt));
   } else if (type >= 13 && type <= 22) {
     const VarType t = static_cast<VarType>(type - 13);
-    const int64_t position = element_position(rt, t, ref.index);
+    const int64_t position = read_element_position(rt, t, ref.index);
     rt.stores.write_element(t, position, eval_value(rt));
   } else if (type == 29) {
     assign_structure_parameter(rt, ref.index);
