@@ -25,7 +25,7 @@ demo: build
 test: build
 	@scripts/check-executables
 	@if scripts/wine-usable; then scripts/wine-prefix && ctest --preset win32 -j $(JOBS); \
-	 else echo "SKIPPED: the win32 tests need Wine, which cannot run on this machine"; fi
+	 else echo "SKIPPED: the win32 tests need Wine, which runs too slowly on this machine"; fi
 	FUZZ_BUILD_JOBS=$(JOBS) scripts/fuzz-smoke
 	ctest --preset host -j $(JOBS)
 
