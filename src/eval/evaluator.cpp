@@ -332,6 +332,12 @@ std::string eval_text(Runtime& rt) {
   return text;
 }
 
+Value eval_value(Runtime& rt) {
+  Value v;
+  v.is_string = evaluate(rt, v.number, v.text) == ResultKind::String;
+  return v;
+}
+
 int32_t eval_trunc(Runtime& rt) { return trunc32(eval_number(rt)); }
 int32_t eval_round(Runtime& rt) { return round32(eval_number(rt)); }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "image/runtime.hpp"
+#include "store/value.hpp"
 
 namespace tailrun {
 
@@ -18,6 +19,9 @@ ResultKind evaluate(Runtime& rt, double& number, std::string& text);
 // result) or the string output ("" for a numeric result).
 double eval_number(Runtime& rt);
 std::string eval_text(Runtime& rt);
+
+// The result as a Value: the number or the text, by the result kind.
+Value eval_value(Runtime& rt);
 
 // Evaluates and converts toward zero / to nearest even into a signed 32-bit value.
 int32_t eval_trunc(Runtime& rt);

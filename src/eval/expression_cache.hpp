@@ -42,7 +42,7 @@ struct FastOp {
   int16_t index;     // variable or array number, or parameter slot
   uint32_t first;    // an element's or call's first entry in the operand runs
   double value;      // a constant's value
-  int64_t position;  // a variable's byte position; a call's entry, then its end
+  int64_t position;  // a variable's byte position, or a call's entry
   int64_t after;     // where a call's arguments end
 };
 

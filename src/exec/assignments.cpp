@@ -20,12 +20,6 @@ namespace tailrun {
 
 namespace {
 
-Value eval_value(Runtime& rt) {
-  Value v;
-  v.is_string = evaluate(rt, v.number, v.text) == ResultKind::String;
-  return v;
-}
-
 // A string variable takes the expression's text by exchanging buffers: its
 // old buffer is kept as the spare that the next string assignment evaluates
 // into, so that a growing string is not allocated again and again

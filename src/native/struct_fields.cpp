@@ -13,12 +13,6 @@ namespace tailrun {
 
 namespace {
 
-Value eval_value(Runtime& rt) {
-  Value v;
-  v.is_string = evaluate(rt, v.number, v.text) == ResultKind::String;
-  return v;
-}
-
 void check_field(const StructRecord& r, uint16_t field) {
   if (field >= r.field_sizes.size())
     raise("Structure field " + std::to_string(field) + " is not declared");
