@@ -3,10 +3,14 @@
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
+# Wine runs the 64-bit Windows test build natively; the 32-bit product runs in
+# an emulated machine (scripts/winvm: qemu-system, an image made by mmdebstrap),
+# so the host needs no 32-bit Wine.
 packages=(
-  cmake ninja-build make g++ g++-multilib g++-mingw-w64-i686 googletest
-  wine wine32:i386 wine64 fonts-wine xvfb xdotool imagemagick tmux file
+  cmake ninja-build make g++ g++-multilib g++-mingw-w64-i686 g++-mingw-w64-x86-64
+  googletest wine wine64 fonts-wine xvfb xdotool imagemagick tmux file
   clang libclang-rt-14-dev qemu-user-static
+  qemu-system-x86 qemu-utils mmdebstrap e2fsprogs util-linux
 )
 if [ "${TAILRUN_BENCH:-0}" = 1 ]; then
   packages+=(lua5.4 luajit python3.11 hyperfine)

@@ -45,15 +45,20 @@ struct BoundOperands {
   int entry = 0;
 };
 
+// The operands start with a tag: 12 for an array passed by reference (its
+// slot, then the VarType), any other (3 for an array) for a global array
+// (the VarType, then the 16-bit array number).
 BoundOperands bound_operands(Runtime& rt) {
   CodeStream& c = rt.code;
-  uint8_t type = c.u8();
+  const uint8_t tag = c.u8();
+  uint8_t type = 0;
   int32_t number = 0;
-  if (type == kParameterMarker) {
+  if (tag == kParameterMarker) {
     const int slot = c.u8();
     number = read_ref_slot(rt, rt.frames.call_depth, slot).index;
     type = c.u8();
   } else {
+    type = c.u8();
     number = c.i16();
   }
   int64_t k = std::llabs(static_cast<int64_t>(eval_round(rt)));

@@ -67,15 +67,15 @@ int32_t enter_callbacks(int n, const int32_t* args) noexcept {
   RuntimeLockHold hold;
   if (g_runtime.load() != rt) return 0;
   os::GuardSuspension suspension;
-  const uint16_t library_fpu = os::fpu_control();
-  os::set_fpu_control(rt->native.fpu_control);
+  const os::FloatControl library_float = os::float_control();
+  os::set_float_control(rt->native.float_control);
   int32_t value = 0;
   try {
     value = run_callbacks(*rt, n, args);
   } catch (...) {
     if (!rt->native.callback_error) rt->native.callback_error = std::current_exception();
   }
-  os::set_fpu_control(library_fpu);
+  os::set_float_control(library_float);
   return value;
 }
 
@@ -127,6 +127,7 @@ void detach_callbacks(const Native& native) {
 void fn_callback_address(Runtime& rt, EvalState& s) {
   const int32_t entry = rt.code.i32();
   const int n = rt.code.u8();
+  if (!os::kNativeCalls) raise(os::kNeedsNativeCalls);
   s.push_number(register_callback(rt, entry, n) ? static_cast<int32_t>(trampoline_address(n)) : 0);
 }
 

@@ -153,24 +153,32 @@ void general_words(const std::vector<Argument>& args, std::vector<std::string>& 
 // that faults ends in a runtime error. A callback's error is raised here,
 // once the library has returned.
 os::NativeResult invoke(Runtime& rt, void* function, const std::vector<uint32_t>& words) {
-  if (!os::kNativeCalls) raise("Library calls need the 32-bit runtime");
+  if (!os::kNativeCalls) raise(os::kNeedsNativeCalls);
+  // The runtime's own system calls between two library calls would reset the
+  // thread's last error: each call finds the one its predecessor left.
   struct Packet {
     void* function;
     const uint32_t* words;
     int count;
+    uint32_t last_error;
     os::NativeResult result;
-  } packet{function, words.data(), static_cast<int>(words.size()), {}};
+  } packet{function, words.data(), static_cast<int>(words.size()), rt.native.last_error, {}};
   os::Fault fault;
   bool returned = false;
+  const os::FloatControl float_control = os::float_control();
   {
     RuntimeLockRelease unlocked;
     returned = os::run_guarded(
         [](void* p) {
           auto* k = static_cast<Packet*>(p);
+          os::set_last_error(k->last_error);
           k->result = os::call_function(k->function, k->words, k->count);
+          k->last_error = os::last_error();
         },
         &packet, fault);
   }
+  os::set_float_control(float_control);
+  rt.native.last_error = packet.last_error;
   raise_callback_error(rt);
   if (!returned) raise_access_violation(fault);
   return packet.result;

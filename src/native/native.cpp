@@ -6,7 +6,7 @@
 
 namespace tailrun {
 
-Native::Native() : fpu_control(os::fpu_control()) { runtime_lock().acquire(); }
+Native::Native() : float_control(os::float_control()) { runtime_lock().acquire(); }
 
 Native::~Native() {
   detach_callbacks(*this);

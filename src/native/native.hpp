@@ -30,8 +30,10 @@ struct Native {
   // An error that escaped a callback while a library was running: the library
   // call raises it once the library returns.
   std::exception_ptr callback_error;
-  // The runtime's x87 control word, set again while a callback runs.
-  uint16_t fpu_control = 0;
+  // The runtime's floating-point settings, set again while a callback runs.
+  os::FloatControl float_control;
+  // The last error the previous library call left (0 before the first).
+  uint32_t last_error = 0;
 };
 
 }  // namespace tailrun

@@ -47,6 +47,8 @@ void measure_text(void* p) {
 
 }  // namespace
 
+void raise_wide_address() { raise("Addresses above 4 GB need the 32-bit runtime"); }
+
 void raise_access_violation(const os::Fault& fault) {
   char text[96];
   std::snprintf(text, sizeof text, "Access violation at address %08X. %s of address %08X",

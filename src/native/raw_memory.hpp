@@ -11,9 +11,16 @@
 
 namespace tailrun {
 
-// A pointer as programs see addresses: a signed 32-bit number.
+[[noreturn]] void raise_wide_address();
+
+// A pointer as programs see addresses: a signed 32-bit number. A build with
+// wider pointers hands out only the addresses that fit.
 inline int32_t address_of(const void* p) {
-  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(p));
+  const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+  if constexpr (sizeof address > 4) {
+    if (address > 0xFFFFFFFFu) raise_wide_address();
+  }
+  return static_cast<int32_t>(address);
 }
 
 // An address from a program: its 32 bits, unsigned.

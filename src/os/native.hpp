@@ -64,12 +64,14 @@ class GuardSuspension {
 
 // ---- Calls
 
-// Library calls are i386 code; analysis builds for other processors have none.
+// Library calls and callbacks are i386 code: the 64-bit Windows test build and
+// the analysis builds for other processors have none, and say so.
 #if defined(__i386__)
 inline constexpr bool kNativeCalls = true;
 #else
 inline constexpr bool kNativeCalls = false;
 #endif
+inline constexpr const char* kNeedsNativeCalls = "Library calls need the 32-bit runtime";
 
 // The registers a native function returns in.
 struct NativeResult {
@@ -85,13 +87,30 @@ struct NativeResult {
 // a library cannot leave the runtime's arithmetic changed. Not guarded.
 NativeResult call_function(void* function, const uint32_t* words, int count);
 
-// The x87 control word, read and set (pending exception flags are cleared first).
-inline uint16_t fpu_control() {
-  uint16_t cw = 0;
-  asm volatile("fnstcw %0" : "=m"(cw));
-  return cw;
+// The floating-point settings a library may change: the x87 control word and
+// the SSE control and status register (the runtime computes with SSE doubles).
+struct FloatControl {
+  uint16_t x87 = 0;
+  uint32_t sse = 0;
+};
+
+inline FloatControl float_control() {
+  FloatControl c;
+  asm volatile("fnstcw %0" : "=m"(c.x87));
+  asm volatile("stmxcsr %0" : "=m"(c.sse));
+  return c;
 }
-inline void set_fpu_control(uint16_t cw) { asm volatile("fnclex\n\tfldcw %0" : : "m"(cw)); }
+
+// Sets both; pending x87 exception flags are cleared first.
+inline void set_float_control(const FloatControl& c) {
+  asm volatile("fnclex\n\tfldcw %0" : : "m"(c.x87));
+  asm volatile("ldmxcsr %0" : : "m"(c.sse));
+}
+
+// The calling thread's last-error value, which libraries leave for their
+// callers: GetLastError on Windows, errno elsewhere.
+uint32_t last_error();
+void set_last_error(uint32_t value);
 
 // ---- Messages
 

@@ -9,7 +9,7 @@ namespace tailrun {
 
 int64_t TypedStore::append_zeros(int64_t n) {
   int64_t start = size();
-  if (n > 0) make_room(start, n);
+  if (n > 0) room_at(start, n);
   return start;
 }
 
@@ -27,10 +27,11 @@ void TypedStore::load_partial(int64_t pos, void* out, int64_t n) const {
               static_cast<size_t>(last - first));
 }
 
-void TypedStore::make_room(int64_t pos, int64_t n) {
+uint8_t* TypedStore::room_at(int64_t pos, int64_t n) {
   if (pos < 0) raise_store_position(pos);
   if (pos > kMaxStoreBytes - n) raise(kOutOfMemory);
   if (pos + n > size()) bytes_.resize(static_cast<size_t>(pos + n), 0);
+  return bytes_.data() + pos;
 }
 
 }  // namespace tailrun

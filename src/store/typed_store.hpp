@@ -35,8 +35,8 @@ class TypedStore {
   template <typename T>
   void store(int64_t pos, T value) {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (!contains(pos, sizeof(T))) make_room(pos, sizeof(T));
-    std::memcpy(bytes_.data() + pos, &value, sizeof(T));
+    uint8_t* at = contains(pos, sizeof(T)) ? bytes_.data() + pos : room_at(pos, sizeof(T));
+    std::memcpy(at, &value, sizeof(T));
   }
 
   // Appends n zero bytes (nothing when n <= 0); returns the position of the first.
@@ -48,7 +48,9 @@ class TypedStore {
  private:
   bool contains(int64_t pos, int64_t n) const { return pos >= 0 && pos <= size() - n; }
   void load_partial(int64_t pos, void* out, int64_t n) const;
-  void make_room(int64_t pos, int64_t n);
+  // Grows the store to hold n bytes at pos and returns their address; raises
+  // when pos is negative or the store would pass its limit.
+  uint8_t* room_at(int64_t pos, int64_t n);
 
   std::vector<uint8_t> bytes_;
 };

@@ -5,9 +5,11 @@ source "$(dirname "$0")/lib.sh"
 start keys
 wait_for ready
 row=1
+# press KEY CODES [literal]: sends KEY (a tmux key name, or with "literal"
+# the bytes a terminal sends) and expects the line of codes it gives.
 press() {
   local key=$1 expected=$2
-  keys "$key"
+  if [ "${3:-}" = literal ]; then keys -l "$key"; else keys "$key"; fi
   # The next line is complete once the cursor has moved below it.
   local deadline=$((SECONDS + wait_limit))
   until [ "$(pane '#{cursor_y}')" -gt $row ]; do
@@ -22,7 +24,8 @@ press F5 "27 63"
 press F12 "27 88"
 press Up "27 72"
 press Left "27 75"
-press Home "27 71"
+# Home as xterm sends it: Wine's console does not know tmux's own form (ESC [ 1 ~).
+press $'\e[H' "27 71" literal
 press DC "27 83"
 press NPage "27 81"
 press a "97"
@@ -31,7 +34,9 @@ press Enter "13"
 press Tab "9"
 press BSpace "8"
 press C-a "1"
-press Escape "27"
+# Wine's console in a terminal reports a lone Escape without its character (as
+# scan code 1 alone), so there the runtime's rule gives 27 and 1.
+if [ -n "$runner" ]; then press Escape "27 1"; else press Escape "27"; fi
 press q "113"
 expect_terminal_restored
 echo PASS

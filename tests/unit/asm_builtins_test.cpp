@@ -84,7 +84,7 @@ TEST(AsmBuiltins, IrregularFormsEncodeAsTheEvaluatorReadsThem) {
       {"format(\"\")", {104, 2, 0, 0, 0, 11, 11}},
       {"format(\"\", 7, 8)",
        {104, 2, 0, 0, 0, 11, 1, 2, 3, 7, 0, 0, 0, 11, 1, 2, 3, 8, 0, 0, 0, 11, 11}},
-      {"lbound(long[2], 1)", {54, 3, 2, 0, 2, 3, 1, 0, 0, 0, 11}},
+      {"lbound(long[2], 1)", {54, 3, 3, 2, 0, 2, 3, 1, 0, 0, 0, 11}},
       {"ubound(param.array.word[1], 2)", {55, 12, 1, 4, 2, 3, 2, 0, 0, 0, 11}},
       {"varkind(variant[3])", {107, 1, 3, 0}},
       {"varkind(variant[3](1))", {107, 3, 3, 0, 1, 2, 3, 1, 0, 0, 0, 11}},

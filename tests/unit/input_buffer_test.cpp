@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 
 #include "base/error.hpp"
@@ -22,7 +23,7 @@ InputBuffer::RawRead reads(std::deque<std::string> chunks) {
       return -1;
     }
     const size_t n = std::min(capacity, next.size());
-    next.copy(out, n);
+    std::memcpy(out, next.data(), n);
     next.erase(0, n);
     if (next.empty()) state->pop_front();
     return static_cast<int64_t>(n);

@@ -131,8 +131,10 @@ TEST(RawMemory, GuardsNest) {
 TEST(LibraryCache, CachesFailedLoadsAndComparesNamesWithoutCase) {
 #if defined(_WIN32)
   const std::string system = "kernel32.dll";
+  const char* const function = "GetTickCount";
 #else
   const std::string system = "libc.so.6";
+  const char* const function = "abs";
 #endif
   LibraryCache cache;
   EXPECT_EQ(cache.open("NO-SUCH-LIBRARY", "no-such-library"), nullptr);
@@ -141,7 +143,7 @@ TEST(LibraryCache, CachesFailedLoadsAndComparesNamesWithoutCase) {
   os::LibraryHandle handle = cache.open(upper_case(system), system);
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(cache.open(system, "loaded only the first time"), handle);
-  EXPECT_NE(os::find_function(handle, "abs"), nullptr);
+  EXPECT_NE(os::find_function(handle, function), nullptr);
   cache.forget(system);
   EXPECT_EQ(cache.find(upper_case(system)), nullptr);
   cache.forget(system);  // not cached: nothing happens

@@ -54,10 +54,13 @@ class FreshFolder {
 };
 
 // The programs every target runs, and those only this one can (they call the
-// host's C library, or Windows system libraries).
+// host's C library or Windows system libraries, or, in the 64-bit Windows
+// test build, are refused library calls).
 std::vector<fs::path> program_roots() {
   const fs::path tests = fs::path(TAILRUN_SOURCE_DIR) / "tests";
-#if defined(_WIN32)
+#if defined(_WIN64)
+  return {tests / "programs", tests / "programs-win64"};
+#elif defined(_WIN32)
   return {tests / "programs", tests / "programs-win32"};
 #else
   return {tests / "programs", tests / "programs-host"};

@@ -887,6 +887,7 @@ void Assembler::builtin_operand(char form) {
     } else {
       if (v.where == VarRef::Local || element || v.type == 12)
         fail("expected an array such as long[2] or param.array.long[0]");
+      put8(3);
       put8(v.type);
       put16(static_cast<int>(v.index));
     }

@@ -150,7 +150,9 @@ std::string Decoder::builtin_operand(char form) {
         if (t > 9) throw Undecodable{};
         return "param.array." + type_name(t) + "[" + std::to_string(slot) + "]";
       }
-      return type_name(first) + "[" + std::to_string(r.get<int16_t>()) + "]";
+      if (first != 3) throw Undecodable{};
+      const uint8_t t = r.u8();
+      return type_name(t) + "[" + std::to_string(r.get<int16_t>()) + "]";
     }
     case 'v': {
       const uint8_t kind = r.u8();

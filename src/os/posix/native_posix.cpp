@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <ucontext.h>
 
+#include <cerrno>
 #include <mutex>
 
 #include "os/native.hpp"
@@ -113,6 +114,9 @@ bool run_guarded(void (*body)(void*), void* context, Fault& fault) {
 
 GuardSuspension::GuardSuspension() : suspended_(t_guard) { t_guard = nullptr; }
 GuardSuspension::~GuardSuspension() { t_guard = static_cast<GuardFrame*>(suspended_); }
+
+uint32_t last_error() { return static_cast<uint32_t>(errno); }
+void set_last_error(uint32_t value) { errno = static_cast<int>(value); }
 
 void show_message(std::string_view text) {
   std::string line(text);

@@ -1,7 +1,8 @@
-// Libraries through LoadLibrary, and faults caught by a structured exception
-// handler registered around the guarded code.
+// Libraries through LoadLibrary, and faults caught around the guarded code:
+// by a structured exception handler registered on the stack in the i386
+// product, by a vectored handler in the 64-bit test build.
 //
-// The guard is a small i386 routine: it registers an exception frame on its
+// The i386 guard is a small routine: it registers an exception frame on its
 // own stack and calls the body. When the body (or a library it calls) makes
 // an access the system refuses, the handler unwinds the frames registered
 // below the guard (RtlUnwind, so every library's own handlers see the unwind
@@ -12,6 +13,8 @@
 
 #include "os/native.hpp"
 #include "os/os.hpp"
+
+#if defined(__i386__)
 
 namespace tailrun::os {
 
@@ -123,6 +126,85 @@ extern "C" EXCEPTION_DISPOSITION __cdecl tailrun_guard_handler(EXCEPTION_RECORD*
 
 namespace tailrun::os {
 
+bool run_guarded(void (*body)(void*), void* context, Fault& fault) {
+  GuardState state;
+  GuardState* const outer = t_guard;
+  t_guard = &state;
+  const int faulted = tailrun_guarded_call(body, context, &state);
+  t_guard = outer;
+  if (faulted == 0) return true;
+  fault = state.fault;
+  return false;
+}
+
+GuardSuspension::GuardSuspension() : suspended_(t_guard) { t_guard = nullptr; }
+GuardSuspension::~GuardSuspension() { t_guard = static_cast<GuardState*>(suspended_); }
+
+}  // namespace tailrun::os
+
+#else
+
+namespace tailrun::os {
+
+namespace {
+
+// On x86-64 the guard is a vectored handler: a refused access inside a guarded
+// region resumes the guard's own frame at the point its __builtin_setjmp
+// marked, with the stack and frame pointers saved there. The abandoned frames
+// are plain code, so nothing needs unwinding.
+struct GuardState {
+  void* resume[5];
+  Fault fault;
+};
+
+thread_local GuardState* t_guard = nullptr;
+
+LONG CALLBACK on_fault(EXCEPTION_POINTERS* info) {
+  const EXCEPTION_RECORD* record = info->ExceptionRecord;
+  GuardState* state = t_guard;
+  if (state == nullptr || (record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION &&
+                           record->ExceptionCode != EXCEPTION_IN_PAGE_ERROR))
+    return EXCEPTION_CONTINUE_SEARCH;
+  Fault& fault = state->fault;
+  fault.code_address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record->ExceptionAddress));
+  if (record->NumberParameters >= 2) {
+    fault.write = record->ExceptionInformation[0] == 1;
+    fault.data_address = static_cast<uint32_t>(record->ExceptionInformation[1]);
+  }
+  CONTEXT* c = info->ContextRecord;
+  c->Rbp = reinterpret_cast<DWORD64>(state->resume[0]);
+  c->Rip = reinterpret_cast<DWORD64>(state->resume[1]);
+  c->Rsp = reinterpret_cast<DWORD64>(state->resume[2]);
+  return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+}  // namespace
+
+__attribute__((noinline)) bool run_guarded(void (*body)(void*), void* context, Fault& fault) {
+  static void* const handler = AddVectoredExceptionHandler(1, on_fault);
+  (void)handler;
+  GuardState state;
+  GuardState* const outer = t_guard;
+  if (__builtin_setjmp(state.resume) == 0) {
+    t_guard = &state;
+    body(context);
+    t_guard = outer;
+    return true;
+  }
+  t_guard = outer;
+  fault = state.fault;
+  return false;
+}
+
+GuardSuspension::GuardSuspension() : suspended_(t_guard) { t_guard = nullptr; }
+GuardSuspension::~GuardSuspension() { t_guard = static_cast<GuardState*>(suspended_); }
+
+}  // namespace tailrun::os
+
+#endif
+
+namespace tailrun::os {
+
 namespace {
 
 bool has_path(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
@@ -169,19 +251,8 @@ void free_library(LibraryHandle library) {
   if (library != nullptr) FreeLibrary(static_cast<HMODULE>(library));
 }
 
-bool run_guarded(void (*body)(void*), void* context, Fault& fault) {
-  GuardState state;
-  GuardState* const outer = t_guard;
-  t_guard = &state;
-  const int faulted = tailrun_guarded_call(body, context, &state);
-  t_guard = outer;
-  if (faulted == 0) return true;
-  fault = state.fault;
-  return false;
-}
-
-GuardSuspension::GuardSuspension() : suspended_(t_guard) { t_guard = nullptr; }
-GuardSuspension::~GuardSuspension() { t_guard = static_cast<GuardState*>(suspended_); }
+uint32_t last_error() { return GetLastError(); }
+void set_last_error(uint32_t value) { SetLastError(value); }
 
 void show_message(std::string_view text) {
   const std::string body(text);
