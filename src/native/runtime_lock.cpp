@@ -3,43 +3,45 @@
 namespace tailrun {
 
 void RuntimeLock::acquire() {
-  const std::thread::id me = std::this_thread::get_id();
-  std::unique_lock<std::mutex> guard(mutex_);
+  const uint64_t me = os::current_thread_id();
+  monitor_.lock();
   if (depth_ > 0 && owner_ == me) {
     ++depth_;
-    return;
+  } else {
+    while (depth_ != 0) monitor_.wait();
+    owner_ = me;
+    depth_ = 1;
   }
-  free_.wait(guard, [this] { return depth_ == 0; });
-  owner_ = me;
-  depth_ = 1;
+  monitor_.unlock();
 }
 
 void RuntimeLock::release() {
-  std::unique_lock<std::mutex> guard(mutex_);
-  if (depth_ == 0 || owner_ != std::this_thread::get_id()) return;
-  if (--depth_ == 0) {
-    owner_ = std::thread::id();
-    guard.unlock();
-    free_.notify_all();
-  }
+  monitor_.lock();
+  const bool freed = depth_ > 0 && owner_ == os::current_thread_id() && --depth_ == 0;
+  if (freed) owner_ = 0;
+  monitor_.unlock();
+  if (freed) monitor_.notify_all();
 }
 
 int RuntimeLock::release_all() {
-  std::unique_lock<std::mutex> guard(mutex_);
-  if (depth_ == 0 || owner_ != std::this_thread::get_id()) return 0;
-  const int depth = depth_;
-  depth_ = 0;
-  owner_ = std::thread::id();
-  guard.unlock();
-  free_.notify_all();
+  monitor_.lock();
+  int depth = 0;
+  if (depth_ > 0 && owner_ == os::current_thread_id()) {
+    depth = depth_;
+    depth_ = 0;
+    owner_ = 0;
+  }
+  monitor_.unlock();
+  if (depth > 0) monitor_.notify_all();
   return depth;
 }
 
 void RuntimeLock::reacquire(int depth) {
   if (depth <= 0) return;
   acquire();
-  std::lock_guard<std::mutex> guard(mutex_);
+  monitor_.lock();
   depth_ += depth - 1;
+  monitor_.unlock();
 }
 
 RuntimeLock& runtime_lock() {

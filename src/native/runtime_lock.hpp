@@ -6,9 +6,9 @@
 // take it again at once. The lock is recursive and lives for the process.
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <cstdint>
+
+#include "os/monitor.hpp"
 
 namespace tailrun {
 
@@ -22,9 +22,8 @@ class RuntimeLock {
   void reacquire(int depth);
 
  private:
-  std::mutex mutex_;
-  std::condition_variable free_;
-  std::thread::id owner_;
+  os::Monitor monitor_;
+  uint64_t owner_ = 0;  // the holder's thread identity, while depth_ > 0
   int depth_ = 0;
 };
 

@@ -89,8 +89,8 @@ TEST(BuiltinProgram, ArrayBounds) {
           {"ubound(long[7], 1)", "-1"},  // never declared: no elements
           {"ubound(long[101], 1)", "error: Array number out of range (101)"},
           // Any first byte but 12 is a tag; the VarType and the number follow it.
-          {"0 + @(54, 1, 3, 1, 0, 2, 3, 1, 0, 0, 0, 11)", "5"},
-          {"0 + @(55, 3, 0, 2, 0, 2, 3, 2, 0, 0, 0, 11)", "4"},
+          {"0 + @(6, 54, 1, 3, 1, 0, 2, 3, 1, 0, 0, 0, 11)", "5"},
+          {"0 + @(6, 55, 3, 0, 2, 0, 2, 3, 2, 0, 0, 0, 11)", "4"},
       },
       setup);
 }

@@ -76,8 +76,9 @@ TEST(Programs, RunInProcessAsTheirExpectedOutputSays) {
       if (source.extension() != ".tasm") continue;
       fs::path base = source;
       base.replace_extension();
-      // Programs that read standard input run only as real executables.
-      if (fs::exists(base.string() + ".in")) continue;
+      // Programs that read standard input, or that start threads of their own
+      // (marked by an .own-process file), run only as real executables.
+      if (fs::exists(base.string() + ".in") || fs::exists(base.string() + ".own-process")) continue;
       ++count;
       SCOPED_TRACE(source.string());
       std::vector<std::string> args;

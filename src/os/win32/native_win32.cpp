@@ -14,6 +14,31 @@
 #include "os/native.hpp"
 #include "os/os.hpp"
 
+namespace tailrun::os {
+
+namespace {
+
+struct GuardState;
+
+// The innermost guard of the calling thread, in the system's thread storage:
+// C++ thread_local goes through the threads library, which misbehaves once a
+// thread that a library created has used it. Reading the slot would clear the
+// thread's last error, which belongs to the library being called.
+const DWORD g_guard_slot = TlsAlloc();
+
+GuardState* current_guard() {
+  const DWORD error = GetLastError();
+  auto* guard = static_cast<GuardState*>(TlsGetValue(g_guard_slot));
+  SetLastError(error);
+  return guard;
+}
+
+void set_current_guard(GuardState* guard) { TlsSetValue(g_guard_slot, guard); }
+
+}  // namespace
+
+}  // namespace tailrun::os
+
 #if defined(__i386__)
 
 namespace tailrun::os {
@@ -31,8 +56,6 @@ struct Registration {
   void* handler;
   GuardState* state;
 };
-
-thread_local GuardState* t_guard = nullptr;
 
 }  // namespace
 
@@ -114,7 +137,7 @@ extern "C" EXCEPTION_DISPOSITION __cdecl tailrun_guard_handler(EXCEPTION_RECORD*
     return ExceptionContinueSearch;
   auto* registration = static_cast<Registration*>(frame);
   tailrun::os::GuardState* state = registration->state;
-  if (state != tailrun::os::t_guard) return ExceptionContinueSearch;  // suspended: not ours
+  if (state != tailrun::os::current_guard()) return ExceptionContinueSearch;  // suspended: not ours
   tailrun::os::Fault& fault = state->fault;
   fault.code_address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(record->ExceptionAddress));
   if (record->NumberParameters >= 2) {
@@ -128,17 +151,17 @@ namespace tailrun::os {
 
 bool run_guarded(void (*body)(void*), void* context, Fault& fault) {
   GuardState state;
-  GuardState* const outer = t_guard;
-  t_guard = &state;
+  GuardState* const outer = current_guard();
+  set_current_guard(&state);
   const int faulted = tailrun_guarded_call(body, context, &state);
-  t_guard = outer;
+  set_current_guard(outer);
   if (faulted == 0) return true;
   fault = state.fault;
   return false;
 }
 
-GuardSuspension::GuardSuspension() : suspended_(t_guard) { t_guard = nullptr; }
-GuardSuspension::~GuardSuspension() { t_guard = static_cast<GuardState*>(suspended_); }
+GuardSuspension::GuardSuspension() : suspended_(current_guard()) { set_current_guard(nullptr); }
+GuardSuspension::~GuardSuspension() { set_current_guard(static_cast<GuardState*>(suspended_)); }
 
 }  // namespace tailrun::os
 
@@ -157,11 +180,9 @@ struct GuardState {
   Fault fault;
 };
 
-thread_local GuardState* t_guard = nullptr;
-
 LONG CALLBACK on_fault(EXCEPTION_POINTERS* info) {
   const EXCEPTION_RECORD* record = info->ExceptionRecord;
-  GuardState* state = t_guard;
+  GuardState* state = current_guard();
   if (state == nullptr || (record->ExceptionCode != EXCEPTION_ACCESS_VIOLATION &&
                            record->ExceptionCode != EXCEPTION_IN_PAGE_ERROR))
     return EXCEPTION_CONTINUE_SEARCH;
@@ -184,20 +205,20 @@ __attribute__((noinline)) bool run_guarded(void (*body)(void*), void* context, F
   static void* const handler = AddVectoredExceptionHandler(1, on_fault);
   (void)handler;
   GuardState state;
-  GuardState* const outer = t_guard;
+  GuardState* const outer = current_guard();
   if (__builtin_setjmp(state.resume) == 0) {
-    t_guard = &state;
+    set_current_guard(&state);
     body(context);
-    t_guard = outer;
+    set_current_guard(outer);
     return true;
   }
-  t_guard = outer;
+  set_current_guard(outer);
   fault = state.fault;
   return false;
 }
 
-GuardSuspension::GuardSuspension() : suspended_(t_guard) { t_guard = nullptr; }
-GuardSuspension::~GuardSuspension() { t_guard = static_cast<GuardState*>(suspended_); }
+GuardSuspension::GuardSuspension() : suspended_(current_guard()) { set_current_guard(nullptr); }
+GuardSuspension::~GuardSuspension() { set_current_guard(static_cast<GuardState*>(suspended_)); }
 
 }  // namespace tailrun::os
 
