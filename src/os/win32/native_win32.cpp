@@ -160,9 +160,6 @@ bool run_guarded(void (*body)(void*), void* context, Fault& fault) {
   return false;
 }
 
-GuardSuspension::GuardSuspension() : suspended_(current_guard()) { set_current_guard(nullptr); }
-GuardSuspension::~GuardSuspension() { set_current_guard(static_cast<GuardState*>(suspended_)); }
-
 }  // namespace tailrun::os
 
 #else
@@ -217,14 +214,14 @@ __attribute__((noinline)) bool run_guarded(void (*body)(void*), void* context, F
   return false;
 }
 
-GuardSuspension::GuardSuspension() : suspended_(current_guard()) { set_current_guard(nullptr); }
-GuardSuspension::~GuardSuspension() { set_current_guard(static_cast<GuardState*>(suspended_)); }
-
 }  // namespace tailrun::os
 
 #endif
 
 namespace tailrun::os {
+
+GuardSuspension::GuardSuspension() : suspended_(current_guard()) { set_current_guard(nullptr); }
+GuardSuspension::~GuardSuspension() { set_current_guard(static_cast<GuardState*>(suspended_)); }
 
 namespace {
 
