@@ -169,6 +169,10 @@ void free_library(LibraryHandle library) {
   if (library != nullptr) FreeLibrary(static_cast<HMODULE>(library));
 }
 
+int32_t module_instance() {
+  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)));
+}
+
 bool run_guarded(void (*body)(void*), void* context, Fault& fault) {
   GuardState state;
   GuardState* const outer = t_guard;
