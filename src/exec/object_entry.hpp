@@ -26,6 +26,10 @@ void read_object_operand(Runtime& rt, EvalState& s, uint8_t tag);
 void object_parameter_statement(Runtime& rt, uint8_t type, int32_t index);
 void object_parameter_query(Runtime& rt, EvalState& s, uint8_t type, int32_t index);
 
+// The object index of the element of object array `number` of `kind` whose
+// subscripts follow (a by-reference argument naming an element).
+int32_t object_argument_element(Runtime& rt, uint8_t kind, int32_t number);
+
 // Whether a single-object declaration of type code `type` carries an index.
 bool declaration_has_index(uint8_t type);
 // The declarations of kinds 30 to 86.

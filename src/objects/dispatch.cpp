@@ -74,6 +74,10 @@ void read_object_operand(Runtime& rt, EvalState& s, uint8_t tag) {
   object_query(rt, s, kind, index, rt.code.u8());
 }
 
+int32_t object_argument_element(Runtime& rt, uint8_t kind, int32_t number) {
+  return object_element_index(rt, kind, number);
+}
+
 void object_parameter_statement(Runtime& rt, uint8_t type, int32_t index) {
   object_statement(rt, type, index, rt.code.u8());
 }
