@@ -104,10 +104,12 @@ double read_number(ByteStream& stream, double code) {
       std::memcpy(&v, buffer, 4);
       return v;
     }
+    case 8:
+      break;  // a double: the cleared buffer read over
     default:
+      std::memcpy(buffer, &code, 8);  // other widths read over the double of the code
       break;
   }
-  std::memcpy(buffer, &code, 8);
   const int64_t got = stream.read(buffer, std::min<int64_t>(w, 8));
   if (w > 8 && got == 8) skip_bytes(stream, w - 8);
   double v;
