@@ -50,7 +50,8 @@ constexpr uint8_t kStructureParameter = 29;
 // named by a by-reference argument's selector and subscripts.
 int32_t referenced_element(Runtime& rt, uint8_t type, int16_t number) {
   if (type == kStructureParameter) return structure_argument_element(rt, number);
-  if (type != static_cast<uint8_t>(VarType::kVariant)) return object_argument_element(rt, type, number);
+  if (type != static_cast<uint8_t>(VarType::kVariant))
+    return object_argument_element(rt, type, number);
   const int count = std::max<int>(rt.code.u8(), 1);
   std::vector<double> subscripts;
   for (int i = 0; i < count; ++i) subscripts.push_back(eval_number(rt));

@@ -113,8 +113,8 @@ bool direct_words(std::vector<Argument>& args, std::vector<uint32_t>& words) {
 
 // General path: text as a copy, integers narrowed by their type, single and
 // double as floating-point numbers; other objects pass as a float 0.
-void general_words(Runtime& rt, const std::vector<Argument>& args,
-                   std::vector<std::string>& copies, std::vector<uint32_t>& words) {
+void general_words(Runtime& rt, const std::vector<Argument>& args, std::vector<std::string>& copies,
+                   std::vector<uint32_t>& words) {
   copies.reserve(args.size());  // the copies must not move once their address is taken
   for (const Argument& a : args) {
     switch (a.type) {
@@ -140,7 +140,8 @@ void general_words(Runtime& rt, const std::vector<Argument>& args,
         break;
       case kSmallRecord:
       case kLargeRecord:
-        words.push_back(static_cast<uint32_t>(address_of(record_argument_address(rt, a.type, a.object))));
+        words.push_back(
+            static_cast<uint32_t>(address_of(record_argument_address(rt, a.type, a.object))));
         break;
       default:
         words.push_back(word_of(a.type >= kFirstObjectType ? 0.0f : to_single(a.number)));

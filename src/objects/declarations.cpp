@@ -93,8 +93,7 @@ void declare_object(Runtime& rt, uint8_t kind_code, int32_t index) {
   }
 }
 
-void declare_object_array(Runtime& rt, uint8_t kind_code, int32_t number,
-                          const ArrayShape& shape) {
+void declare_object_array(Runtime& rt, uint8_t kind_code, int32_t number, const ArrayShape& shape) {
   const KindInfo* kind = find_kind(kind_code);
   if (kind == nullptr || kind->arrays == Arrays::None) return;
   if (kind->availability == Availability::Later && kind->setup != SetUp::ByParent)

@@ -27,11 +27,11 @@ enum class Arrays : uint8_t { None, Declare, Redim };
 // What becomes of a new object besides being appended to its registry.
 enum class SetUp : uint8_t {
   Nothing,
-  Index,        // the object's tag := its registry position
-  TagZero,      // the tag holds a handler position, 0 at first
-  NotifyIcon,   // a record's size and identifier fields
-  Socket,       // a fresh socket record
-  ByParent,     // created by a member of its parent, not by a declaration
+  Index,       // the object's tag := its registry position
+  TagZero,     // the tag holds a handler position, 0 at first
+  NotifyIcon,  // a record's size and identifier fields
+  Socket,      // a fresh socket record
+  ByParent,    // created by a member of its parent, not by a declaration
 };
 
 // How far the kind is built on this platform.

@@ -30,8 +30,7 @@ uint8_t* record_bytes(Runtime& rt, uint8_t kind, int32_t index) {
 // The 32-bit field of member m: Rect fields follow each other from byte 0;
 // the icon record's member m is the field at byte 4 m.
 int32_t* field_of(const MemberCall& call) {
-  return reinterpret_cast<int32_t*>(record_bytes(call.rt, call.kind, call.index) +
-                                    4 * call.member);
+  return reinterpret_cast<int32_t*>(record_bytes(call.rt, call.kind, call.index) + 4 * call.member);
 }
 
 void set_field(const MemberCall& call) {
@@ -69,10 +68,10 @@ constexpr MemberInfo kRectRows[] = {
 };
 
 constexpr MemberInfo kNotifyIconRows[] = {
-    {0, "size", "-", nullptr, "", get_field},  // cbSize: 88, set by the declaration
-    {1, "wnd", "n", set_field, "", get_field},  // hWnd: the window that gets the messages
-    {2, "id", "n", set_field, "", get_field},   // uID: the icon's identifier
-    {3, "flags", "n", set_field, "", get_field},  // uFlags: which fields are valid
+    {0, "size", "-", nullptr, "", get_field},       // cbSize: 88, set by the declaration
+    {1, "wnd", "n", set_field, "", get_field},      // hWnd: the window that gets the messages
+    {2, "id", "n", set_field, "", get_field},       // uID: the icon's identifier
+    {3, "flags", "n", set_field, "", get_field},    // uFlags: which fields are valid
     {4, "message", "n", set_field, "", get_field},  // uCallbackMessage
     {5, "icon", "n", set_field, "", get_field},     // hIcon
     {6, "tip", "t", set_tip, "", get_tip},          // szTip: the tool tip text

@@ -139,8 +139,7 @@ std::string StringListObject::text() const {
 int32_t split_into(StringListObject& list, std::string_view text, std::string_view separator) {
   if (separator.empty()) return 0;
   int32_t pieces = 0;
-  for (size_t at = text.find(separator); at != std::string_view::npos;
-       at = text.find(separator)) {
+  for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator)) {
     list.add(std::string(text.substr(0, at)));
     text.remove_prefix(at + separator.size());
     ++pieces;

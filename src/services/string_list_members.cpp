@@ -187,10 +187,10 @@ constexpr MemberInfo kStringListRows[] = {
     {1, "count", "-", nullptr, "", count_query},
     {2, "sorted", "f", set_sorted, "", sorted_query},
     {3, "clear", "i", clear_list, "-", nullptr},
-    {4, "add", "l", add_texts, "-", nullptr},          // texts
-    {5, "delete", "l", delete_items, "-", nullptr},    // indexes of the list as it was
+    {4, "add", "l", add_texts, "-", nullptr},        // texts
+    {5, "delete", "l", delete_items, "-", nullptr},  // indexes of the list as it was
     {6, "exchange", "inini", exchange_items, "-", nullptr},
-    {7, "find", "x", ignore_text, "t", find_query},    // index of the text, -1 when none
+    {7, "find", "x", ignore_text, "t", find_query},     // index of the text, -1 when none
     {8, "insert", "initi", insert_item, "-", nullptr},  // before item index
     {9, "sort", "i", sort_list, "-", nullptr},
     {10, "item", "nt", put_item, "n", item_query},
@@ -199,7 +199,7 @@ constexpr MemberInfo kStringListRows[] = {
     {13, "loadstream", "Si", load_stream, "-", nullptr},  // from the position to the end
     {14, "save", "iti", save_file, "-", nullptr},
     {15, "readstream", "Si", load_stream, "-", nullptr},
-    {16, "append", "Si", append_list, "-", nullptr},  // another list's items
+    {16, "append", "Si", append_list, "-", nullptr},     // another list's items
     {17, "split", "tt", split_text, "tt", split_query},  // text, separator: pieces added
     {18, "join", "nnt", join_texts, "nnt", join_query},  // from, to, separator
 };

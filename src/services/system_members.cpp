@@ -45,8 +45,8 @@ constexpr MemberInfo kClipboardRows[] = {
     {2, "close", "", nullptr, "-", nullptr},
     {3, "open", "", nullptr, "-", nullptr},
     {4, "hasformat", "x", nullptr, "n", nullptr},
-    {5, "handle", "x", nullptr, "n", nullptr},  // the data of format f
-    {6, "textlimit", "x", nullptr, "n", nullptr},  // at most n - 1 characters
+    {5, "handle", "x", nullptr, "n", nullptr},      // the data of format f
+    {6, "textlimit", "x", nullptr, "n", nullptr},   // at most n - 1 characters
     {7, "sethandle", "nn", nullptr, "-", nullptr},  // format, handle
     {8, "settext", "t", nullptr, "-", nullptr},
     {9, "format", "-", nullptr, "n", nullptr},

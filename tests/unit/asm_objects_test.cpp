@@ -92,8 +92,7 @@ TEST(AsmObjects, FormsGiveTheBytesTheRuntimeReads) {
        {8, 47, 0, 0, 20, 12, 0, 1, 1, 2, 3, 0, 0, 0, 0, 11, 2, 3, 3, 0, 0, 0, 11}},
       {"MemoryStream[0].writefield struct[2].word[1]", {8, 47, 0, 0, 24, 37, 2, 0, 17, 1, 0}},
       {"print StringList[1].count, stay", {0, 2, 8, 74, 1, 0, 1, 11, 11}},
-      {"print StringList[1].item(0), stay",
-       {0, 2, 8, 74, 1, 0, 10, 2, 3, 0, 0, 0, 0, 11, 11, 11}},
+      {"print StringList[1].item(0), stay", {0, 2, 8, 74, 1, 0, 10, 2, 3, 0, 0, 0, 0, 11, 11, 11}},
       {"Registry[0].writebinary \"v\", byte[2], 8",
        {8, 72, 0, 0, 23, 1, 2, 0, 1, 0, 'v', 11, 1, 2, 0, 1, 2, 3, 8, 0, 0, 0, 11, 11}},
   };
@@ -102,13 +101,13 @@ TEST(AsmObjects, FormsGiveTheBytesTheRuntimeReads) {
 
 TEST(AsmObjects, MistakesAreNamed) {
   const char* bad[] = {
-      "StringList[0].nosuchmember",       // not a member of the kind
-      "StringList[0]",                    // a statement needs a member
-      "declare StringList",               // a single object needs its index
-      "redim StringList[0]",              // a redimension needs the dimensions
+      "StringList[0].nosuchmember",                   // not a member of the kind
+      "StringList[0]",                                // a statement needs a member
+      "declare StringList",                           // a single object needs its index
+      "redim StringList[0]",                          // a redimension needs the dimensions
       "MemoryStream[0].writearray variant[1](0), 2",  // Variant arrays transfer nothing
-      "StringList[0].append long[0]",     // an object is needed here
-      "print StringList[0].count(1)",     // the count takes no operand
+      "StringList[0].append long[0]",                 // an object is needed here
+      "print StringList[0].count(1)",                 // the count takes no operand
   };
   for (const char* line : bad) EXPECT_THROW(code_of(line), AsmError) << line;
   // An array of a kind whose single declarations carry no index still has

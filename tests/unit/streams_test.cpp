@@ -61,8 +61,8 @@ TEST(Streams, NumbersAreReadByTheAbsoluteWidthCode) {
       {{0xFF, 0xFF}, 3, 65535, 2},
       {{0x70, 0x11, 0x01, 0x00}, -4, 70000, 4},
       {{0x00, 0x00, 0xC0, 0x3F}, 6, 1.5, 4},
-      {{0x01, 0x02}, 4, 513, 2},       // a short read: zeros for the missing bytes
-      {{}, 8, 0, 0},                   // nothing there
+      {{0x01, 0x02}, 4, 513, 2},              // a short read: zeros for the missing bytes
+      {{}, 8, 0, 0},                          // nothing there
       {{0, 0, 0, 0, 0, 0, 0x04}, 7, 2.5, 7},  // 7 bytes over the double of 7
       {{0, 0, 0, 0, 0, 0, 0x04, 0x40, 9, 9}, 10, 2.5, 10},  // 10 read, 8 kept
   };
@@ -135,11 +135,8 @@ TEST(StringLists, SplitAndJoinAsTheMembersDo) {
     const char* joined;  // every item joined with '|'
   };
   const Case cases[] = {
-      {"a,,b,", ",", 3, "a||b"},
-      {"a", ",", 1, "a"},
-      {",", ",", 1, ""},
-      {"a::b", "::", 2, "a|b"},
-      {"abc", "", 0, nullptr},
+      {"a,,b,", ",", 3, "a||b"}, {"a", ",", 1, "a"},      {",", ",", 1, ""},
+      {"a::b", "::", 2, "a|b"},  {"abc", "", 0, nullptr},
   };
   for (const Case& c : cases) {
     StringListObject list;

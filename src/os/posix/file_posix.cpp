@@ -22,7 +22,8 @@ class PosixFile final : public File {
   int64_t read(void* into, int64_t n) override {
     int64_t done = 0;
     while (done < n) {
-      const ssize_t got = ::read(fd_, static_cast<char*>(into) + done, static_cast<size_t>(n - done));
+      const ssize_t got =
+          ::read(fd_, static_cast<char*>(into) + done, static_cast<size_t>(n - done));
       if (got <= 0) break;
       done += got;
     }
@@ -60,10 +61,17 @@ std::unique_ptr<File> open_file(const std::string& path, uint16_t mode) {
     flags |= O_RDWR | O_CREAT | O_TRUNC;
   } else {
     switch (mode & 3) {
-      case 0: flags |= O_RDONLY; break;
-      case 1: flags |= O_WRONLY; break;
-      case 2: flags |= O_RDWR; break;
-      default: return nullptr;  // no such access
+      case 0:
+        flags |= O_RDONLY;
+        break;
+      case 1:
+        flags |= O_WRONLY;
+        break;
+      case 2:
+        flags |= O_RDWR;
+        break;
+      default:
+        return nullptr;  // no such access
     }
   }
   const int fd = ::open(path.c_str(), flags, 0666);

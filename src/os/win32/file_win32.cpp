@@ -58,10 +58,14 @@ class Win32File final : public File {
 DWORD share_of(uint16_t mode) {
   switch ((mode >> 4) & 15) {
     case 0:
-    case 1: return 0;
-    case 2: return FILE_SHARE_READ;
-    case 3: return FILE_SHARE_WRITE;
-    default: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    case 1:
+      return 0;
+    case 2:
+      return FILE_SHARE_READ;
+    case 3:
+      return FILE_SHARE_WRITE;
+    default:
+      return FILE_SHARE_READ | FILE_SHARE_WRITE;
   }
 }
 
@@ -76,10 +80,17 @@ std::unique_ptr<File> open_file(const std::string& path, uint16_t mode) {
     disposition = CREATE_ALWAYS;
   } else {
     switch (mode & 3) {
-      case 0: access = GENERIC_READ; break;
-      case 1: access = GENERIC_WRITE; break;
-      case 2: access = GENERIC_READ | GENERIC_WRITE; break;
-      default: return nullptr;
+      case 0:
+        access = GENERIC_READ;
+        break;
+      case 1:
+        access = GENERIC_WRITE;
+        break;
+      case 2:
+        access = GENERIC_READ | GENERIC_WRITE;
+        break;
+      default:
+        return nullptr;
     }
     share = share_of(mode);
   }

@@ -222,8 +222,8 @@ Value memory_query(const MemberCall& call) {
 constexpr MemberInfo kFileStreamRows[] = {
     {0, "open", "tn", open_file, "tn", open_query},  // name, mode: -1 opened, 0 failed
     {1, "close", "", close_file, "-", nullptr},
-    {2, "readnum", "-", nullptr, "n", read_number_query},  // WidthCode
-    {3, "readtext", "-", nullptr, "n", read_text_query},   // n bytes, spaces after the end
+    {2, "readnum", "-", nullptr, "n", read_number_query},      // WidthCode
+    {3, "readtext", "-", nullptr, "n", read_text_query},       // n bytes, spaces after the end
     {4, "writenum", "nn", write_number_member, "-", nullptr},  // value, WidthCode
     {5, "writetext", "tn", write_text_member, "-", nullptr},   // text, byte count
     {6, "seek", "nn", seek_member, "-", nullptr},              // offset, origin
@@ -237,7 +237,7 @@ constexpr MemberInfo kFileStreamRows[] = {
     {16, "writestr", "tn", write_text_member, "-", nullptr},
     {19, "writearray", "A", write_array, "-", nullptr},
     {20, "readarray", "A", read_array, "-", nullptr},
-    {21, "eof", "-", nullptr, "", end_query},  // -1 at the end
+    {21, "eof", "-", nullptr, "", end_query},            // -1 at the end
     {22, "writefield", "F", write_field, "-", nullptr},  // a structure's array field
     {23, "readfield", "F", read_field, "-", nullptr},
     {24, "handle", "-", nullptr, "", handle_query},
@@ -262,7 +262,7 @@ constexpr MemberInfo kMemoryStreamRows[] = {
     {12, "linecount", "-", nullptr, "", line_count_query},
     {15, "readstr", "-", nullptr, "n", read_text_query},
     {16, "writepieces", "tn", write_in_pieces, "-", nullptr},  // in pieces of 32000 bytes
-    {17, "memory", "-", nullptr, "", memory_query},  // the block's address, 0 when empty
+    {17, "memory", "-", nullptr, "", memory_query},            // the block's address, 0 when empty
     {20, "writearray", "A", write_array, "-", nullptr},
     {21, "readarray", "A", read_array, "-", nullptr},
     {22, "writemem", "nn", write_from_memory, "-", nullptr},  // address, count

@@ -145,7 +145,7 @@ std::string read_line(ByteStream& stream) {
     const int64_t got = stream.read(piece, kLinePiece);
     const auto* lf = static_cast<const char*>(std::memchr(piece, kLF, static_cast<size_t>(got)));
     if (lf != nullptr) {
-      const int64_t p = lf - piece;  // bytes before the line feed
+      const int64_t p = lf - piece;    // bytes before the line feed
       stream.seek(-(got - p - 1), 1);  // just after the line feed
       if (p > 0 && piece[p - 1] == kCR) {
         result.append(piece, static_cast<size_t>(p - 1));
@@ -230,12 +230,14 @@ void numeric_elements(Runtime& rt, ByteStream& stream, const ArrayRange& r, bool
   check_size(bytes);
   std::vector<uint8_t> buffer(static_cast<size_t>(bytes));
   if (to_stream) {
-    for (int64_t k = 0; k < bytes; ++k) buffer[static_cast<size_t>(k)] = store.load<uint8_t>(r.position + k);
+    for (int64_t k = 0; k < bytes; ++k)
+      buffer[static_cast<size_t>(k)] = store.load<uint8_t>(r.position + k);
     stream.write_all(buffer.data(), bytes);
     return;
   }
   const int64_t got = stream.read(buffer.data(), bytes);
-  for (int64_t k = 0; k < got; ++k) store.store<uint8_t>(r.position + k, buffer[static_cast<size_t>(k)]);
+  for (int64_t k = 0; k < got; ++k)
+    store.store<uint8_t>(r.position + k, buffer[static_cast<size_t>(k)]);
 }
 
 void string_elements(Runtime& rt, ByteStream& stream, const ArrayRange& r, bool to_stream) {
