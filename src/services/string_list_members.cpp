@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/error.hpp"
+#include "image/outside_access.hpp"
 #include "objects/member_operands.hpp"
 #include "objects/member_tables.hpp"
 #include "services/streams/byte_stream.hpp"
@@ -95,6 +96,7 @@ void load_file(const MemberCall& call) {
   skip_byte(call.rt);
   const std::string name = read_text_operand(call.rt);
   skip_byte(call.rt);
+  require_outside_access(call.rt, "load a string list");
   std::ifstream in(name, std::ios::binary);
   if (!in) raise("Cannot open file " + name);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -106,6 +108,7 @@ void save_file(const MemberCall& call) {
   const std::string name = read_text_operand(call.rt);
   skip_byte(call.rt);
   const std::string text = list_of(call).text();
+  require_outside_access(call.rt, "save a string list");
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) raise("Cannot create file " + name);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "image/outside_access.hpp"
 #include "native/raw_memory.hpp"
 #include "objects/member_operands.hpp"
 #include "objects/member_tables.hpp"
@@ -38,6 +39,7 @@ std::unique_ptr<FileStreamObject>& slot_of(const MemberCall& call) {
 // Opens the file into the slot; a stream that was there is closed once the
 // new one is open, so it does not stay locked until the process ends.
 bool open_into_slot(const MemberCall& call, const std::string& name, int32_t mode) {
+  require_outside_access(call.rt, "open a file stream");
   const auto word = static_cast<uint16_t>((mode & 0xFFFF) | kShareWithEverybody);
   std::unique_ptr<os::File> file = os::open_file(name, word);
   if (!file) return false;
@@ -145,6 +147,7 @@ void write_from_memory(const MemberCall& call) {
   const int32_t n = read_trunc_operand(call.rt);
   if (n < 1) return;
   if (n > kMaxStoreBytes) raise(kOutOfMemory);
+  require_outside_access(call.rt, "read memory by address");
   std::vector<uint8_t> bytes(static_cast<size_t>(n));
   copy_memory(address_of(bytes.data()), address, n);
   memory_of(call).write_all(bytes.data(), n);
@@ -157,6 +160,7 @@ void read_into_memory(const MemberCall& call) {
   const int32_t n = read_trunc_operand(call.rt);
   if (n < 1) return;
   if (n > kMaxStoreBytes) raise(kOutOfMemory);
+  require_outside_access(call.rt, "write memory by address");
   MemoryStreamObject& memory = memory_of(call);
   std::vector<uint8_t> bytes(static_cast<size_t>(n), 0);
   const int64_t start = memory.position();
