@@ -15,7 +15,7 @@ constexpr Availability kLater = Availability::Later;
 constexpr Availability kBuilt = Availability::Built;
 // The registry and the clipboard are services of Windows.
 #if defined(_WIN32)
-constexpr Availability kWindows = Availability::Later;
+constexpr Availability kWindows = Availability::Built;
 #else
 constexpr Availability kWindows = Availability::NeedsWindows;
 #endif

@@ -9,8 +9,8 @@ namespace tailrun {
 extern const MemberTable kFileStreamMembers;      // services/streams/stream_members.cpp
 extern const MemberTable kMemoryStreamMembers;    // services/streams/stream_members.cpp
 extern const MemberTable kStringListMembers;      // services/string_list_members.cpp
-extern const MemberTable kRegistryMembers;        // services/system_members.cpp
-extern const MemberTable kClipboardMembers;       // services/system_members.cpp
+extern const MemberTable kRegistryMembers;        // services/registry_members.cpp
+extern const MemberTable kClipboardMembers;       // services/clipboard_members.cpp
 extern const MemberTable kRectMembers;            // objects/records.cpp
 extern const MemberTable kNotifyIconDataMembers;  // objects/records.cpp
 

@@ -5,6 +5,7 @@
 #include "base/error.hpp"
 #include "services/streams/byte_stream.hpp"
 #include "services/string_list.hpp"
+#include "services/system_objects.hpp"
 #include "store/store_limits.hpp"
 
 namespace tailrun {
@@ -40,6 +41,10 @@ std::unique_ptr<Object> make_object(Runtime&, const KindInfo& kind) {
       return std::make_unique<MemoryStreamObject>();
     case 74:
       return std::make_unique<StringListObject>();
+    case 72:
+      if (auto registry = os::open_registry())
+        return std::make_unique<RegistryObject>(std::move(registry));
+      break;
     default:
       break;
   }
