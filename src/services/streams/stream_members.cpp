@@ -39,11 +39,12 @@ std::unique_ptr<FileStreamObject>& slot_of(const MemberCall& call) {
 // Opens the file into the slot; a stream that was there is closed once the
 // new one is open, so it does not stay locked until the process ends.
 bool open_into_slot(const MemberCall& call, const std::string& name, int32_t mode) {
+  std::unique_ptr<FileStreamObject>& slot = slot_of(call);  // a bad index opens nothing
   require_outside_access(call.rt, "open a file stream");
   const auto word = static_cast<uint16_t>((mode & 0xFFFF) | kShareWithEverybody);
   std::unique_ptr<os::File> file = os::open_file(name, word);
   if (!file) return false;
-  slot_of(call) = std::make_unique<FileStreamObject>(std::move(file));
+  slot = std::make_unique<FileStreamObject>(std::move(file));
   return true;
 }
 
