@@ -41,9 +41,15 @@ void object_statement(Runtime& rt, uint8_t kind_code, int32_t index, uint8_t mem
 void object_query(Runtime& rt, EvalState& s, uint8_t kind_code, int32_t index, uint8_t member) {
   const KindInfo* kind = nullptr;
   const MemberInfo* row = member_row(kind_code, member, kind);
-  if (row == nullptr || row->query == kNoSide) return;
-  if (row->answer == nullptr) raise_member_not_built(*kind, *row);
-  const Value v = row->answer(MemberCall{rt, kind_code, index, member});
+  MemberQueryFn answer = nullptr;
+  if (row != nullptr && row->query != kNoSide) {
+    if (row->answer == nullptr) raise_member_not_built(*kind, *row);
+    answer = row->answer;
+  } else if (row == nullptr && kind != nullptr && kind->members != nullptr) {
+    answer = kind->members->other_query;  // reads nothing
+  }
+  if (answer == nullptr) return;
+  const Value v = answer(MemberCall{rt, kind_code, index, member});
   if (v.is_string)
     s.push_string(v.text);
   else

@@ -26,7 +26,7 @@ constexpr KindInfo kKinds[] = {
     {31, "Label", Registry, Redim, Index, kLater, nullptr},
     {32, "Button", Registry, Redim, Index, kLater, nullptr},
     {33, "Panel", Registry, Redim, Index, kLater, nullptr},
-    {34, "Font", Registry, Redim, Nothing, kLater, nullptr},
+    {34, "Font", Registry, Redim, Nothing, kBuilt, &kFontMembers},
     {35, "Edit", Registry, Redim, Index, kLater, nullptr},
     {36, "MainMenu", MenuTable, None, Nothing, kLater, nullptr},  // made by its member 0
     {37, "MenuItem", Registry, Redim, Index, kLater, nullptr},

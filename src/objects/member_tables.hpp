@@ -11,6 +11,7 @@ extern const MemberTable kMemoryStreamMembers;    // services/streams/stream_mem
 extern const MemberTable kStringListMembers;      // services/string_list_members.cpp
 extern const MemberTable kRegistryMembers;        // services/registry_members.cpp
 extern const MemberTable kClipboardMembers;       // services/clipboard_members.cpp
+extern const MemberTable kFontMembers;            // objects/font.cpp
 extern const MemberTable kRectMembers;            // objects/records.cpp
 extern const MemberTable kNotifyIconDataMembers;  // objects/records.cpp
 

@@ -51,6 +51,8 @@ struct MemberInfo {
 struct MemberTable {
   std::span<const MemberInfo> rows;
   std::array<const MemberInfo*, 256> by_code{};
+  // The query of codes without a row; null when they push nothing.
+  MemberQueryFn other_query = nullptr;
 
   const MemberInfo* find(uint8_t code) const { return by_code[code]; }
   const MemberInfo* find(std::string_view name) const {
@@ -69,8 +71,9 @@ constexpr bool member_codes_unique(const MemberInfo (&rows)[N]) {
 }
 
 template <size_t N>
-constexpr MemberTable make_member_table(const MemberInfo (&rows)[N]) {
-  MemberTable table{std::span<const MemberInfo>(rows, N), {}};
+constexpr MemberTable make_member_table(const MemberInfo (&rows)[N],
+                                        MemberQueryFn other_query = nullptr) {
+  MemberTable table{std::span<const MemberInfo>(rows, N), {}, other_query};
   for (const MemberInfo& row : rows) table.by_code[row.code] = &row;
   return table;
 }

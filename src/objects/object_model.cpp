@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/error.hpp"
+#include "objects/font.hpp"
 #include "services/streams/byte_stream.hpp"
 #include "services/string_list.hpp"
 #include "services/system_objects.hpp"
@@ -37,6 +38,8 @@ Object& object_at(Runtime& rt, uint8_t kind, int32_t index) {
 
 std::unique_ptr<Object> make_object(Runtime&, const KindInfo& kind) {
   switch (kind.code) {
+    case 34:
+      return std::make_unique<FontObject>();
     case 47:
       return std::make_unique<MemoryStreamObject>();
     case 74:
