@@ -65,8 +65,19 @@ Flow stmt_object(Runtime& rt) {
   return Flow::Next;
 }
 
+namespace {
+
+// A kind that is not available says so before its array element is looked for.
+void check_available(uint8_t kind_code) {
+  const KindInfo* kind = find_kind(kind_code);
+  if (kind != nullptr && kind->availability != Availability::Built) raise_unavailable(*kind);
+}
+
+}  // namespace
+
 Flow stmt_object_element(Runtime& rt) {
   const uint8_t kind = rt.code.u8();
+  check_available(kind);
   const int32_t number = rt.code.i16();
   const int32_t index = object_element_index(rt, kind, number);
   object_statement(rt, kind, index, rt.code.u8());
@@ -75,6 +86,7 @@ Flow stmt_object_element(Runtime& rt) {
 
 void read_object_operand(Runtime& rt, EvalState& s, uint8_t tag) {
   const uint8_t kind = rt.code.u8();
+  check_available(kind);
   int32_t index = rt.code.i16();
   if (tag == kTagObjectArrayMember) index = object_element_index(rt, kind, index);
   object_query(rt, s, kind, index, rt.code.u8());

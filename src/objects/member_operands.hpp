@@ -21,7 +21,8 @@ std::string read_text_operand(Runtime& rt);
 void skip_expression(Runtime& rt);  // evaluated and ignored
 void skip_byte(Runtime& rt);
 
-// Reads an expression list, calling each(value) after each expression.
+// Reads an expression list: each() reads and uses the expression after each
+// marker byte, until the end marker 11.
 template <typename Each>
 void read_expression_list(Runtime& rt, Each each) {
   while (rt.code.u8() != 11 && !rt.code.at_end()) each();
