@@ -51,6 +51,9 @@ struct RecordTables {
 };
 
 class FileStreamObject;
+namespace os {
+class Clipboard;
+}
 
 struct ObjectModel {
   ObjectModel();
@@ -59,6 +62,7 @@ struct ObjectModel {
   std::array<ComponentRegistry, kLastKind + 1> registries;
   std::array<std::unique_ptr<FileStreamObject>, kSingleObjects> file_streams;
   RecordTables records;
+  os::Clipboard* clipboard = nullptr;  // the system's, taken on first use
 };
 
 // The object model of the runtime, made on first use.

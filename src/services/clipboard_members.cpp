@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "base/error.hpp"
 #include "image/outside_access.hpp"
 #include "objects/member_operands.hpp"
 #include "objects/member_tables.hpp"
+#include "objects/object_model.hpp"
 #include "os/registry.hpp"
 
 namespace tailrun {
@@ -16,7 +18,10 @@ constexpr int32_t kTextLimit = 32768;
 
 os::Clipboard& clipboard(const MemberCall& call) {
   require_outside_access(call.rt, "the clipboard");
-  return *os::system_clipboard();
+  ObjectModel& model = objects_of(call.rt);
+  if (model.clipboard == nullptr) model.clipboard = os::system_clipboard();
+  if (model.clipboard == nullptr) raise("Clipboard objects need Windows");
+  return *model.clipboard;
 }
 
 // ---- statement side
