@@ -13,8 +13,6 @@ namespace tailrun {
 
 namespace {
 
-constexpr uint8_t kNotifyIconKind = 71;
-
 // Makes an object of the kind, sets it up and appends it.
 void append_new(Runtime& rt, const KindInfo& kind, ComponentRegistry& registry) {
   if (static_cast<int64_t>(registry.positions.size()) >= kMaxObjectsPerKind) raise(kOutOfMemory);
@@ -57,7 +55,7 @@ void append_elements(Runtime& rt, const KindInfo& kind, ComponentRegistry& regis
 
 bool declaration_has_index(uint8_t type) {
   if (type >= 10 && type <= 29) return false;
-  return type != 73 && type != 78 && type != 85;
+  return type != kPrinterKind && type != kClipboardKind && type != kApplicationKind;
 }
 
 void declare_object(Runtime& rt, uint8_t kind_code, int32_t index) {

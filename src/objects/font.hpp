@@ -56,7 +56,7 @@ Value get_font_member(Runtime& rt, Font& font, uint8_t m);
 
 class FontObject final : public Object {
  public:
-  FontObject() : Object(34) {}
+  FontObject() : Object(kFontKind) {}
   Font font;
 };
 

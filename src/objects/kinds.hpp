@@ -13,6 +13,20 @@ namespace tailrun {
 inline constexpr uint8_t kFirstKind = 30;
 inline constexpr uint8_t kLastKind = 86;
 
+// The codes of the kinds that code refers to by name.
+enum KindCode : uint8_t {
+  kFontKind = 34,
+  kFileStreamKind = 46,
+  kMemoryStreamKind = 47,
+  kRectKind = 68,
+  kNotifyIconKind = 71,
+  kRegistryKind = 72,
+  kPrinterKind = 73,
+  kStringListKind = 74,
+  kClipboardKind = 78,
+  kApplicationKind = 85,
+};
+
 enum class Storage : uint8_t {
   Absent,       // the code has no objects
   Registry,     // the kind's ComponentRegistry, addressed by object index

@@ -44,14 +44,15 @@ ObjectName read_object_reference(Runtime& rt) {
 }
 
 ByteStream* stream_named(Runtime& rt, const ObjectName& name) {
-  if (name.kind == 46) {
+  if (name.kind == kFileStreamKind) {
     if (name.index < 0 || name.index >= kSingleObjects)
       raise("File stream " + std::to_string(name.index) + " is outside 0 to 50");
     FileStreamObject* stream = objects_of(rt).file_streams[static_cast<size_t>(name.index)].get();
     if (stream == nullptr) raise("File stream " + std::to_string(name.index) + " is not open");
     return stream;
   }
-  if (name.kind == 47) return &object_as<MemoryStreamObject>(rt, 47, name.index);
+  if (name.kind == kMemoryStreamKind)
+    return &object_as<MemoryStreamObject>(rt, kMemoryStreamKind, name.index);
   return nullptr;
 }
 

@@ -38,13 +38,13 @@ Object& object_at(Runtime& rt, uint8_t kind, int32_t index) {
 
 std::unique_ptr<Object> make_object(Runtime&, const KindInfo& kind) {
   switch (kind.code) {
-    case 34:
+    case kFontKind:
       return std::make_unique<FontObject>();
-    case 47:
+    case kMemoryStreamKind:
       return std::make_unique<MemoryStreamObject>();
-    case 74:
+    case kStringListKind:
       return std::make_unique<StringListObject>();
-    case 72:
+    case kRegistryKind:
       if (auto registry = os::open_registry())
         return std::make_unique<RegistryObject>(std::move(registry));
       break;

@@ -24,7 +24,7 @@ uint8_t* record_bytes(Runtime& rt, uint8_t kind, int32_t index) {
     raise("Record index " + std::to_string(index) + " is outside 0 to 50");
   RecordTables& records = objects_of(rt).records;
   const auto i = static_cast<size_t>(index);
-  return kind == 68 ? records.rects[i].data() : records.notify_icons[i].data();
+  return kind == kRectKind ? records.rects[i].data() : records.notify_icons[i].data();
 }
 
 // The 32-bit field of member m: Rect fields follow each other from byte 0;

@@ -18,7 +18,6 @@ namespace tailrun {
 
 namespace {
 
-constexpr uint8_t kRegistryKind = 72;
 constexpr int32_t kTransferBytes = 32768;
 constexpr int32_t kBinaryReadLimit = 32000;
 

@@ -16,7 +16,7 @@ enum class Duplicates : uint8_t { Ignore = 0, Accept = 1, Error = 2 };
 
 class StringListObject final : public Object {
  public:
-  StringListObject() : Object(74) {}
+  StringListObject() : Object(kStringListKind) {}
 
   int32_t count() const { return static_cast<int32_t>(items_.size()); }
   const std::string& at(int64_t i) const;  // raises the list's index error

@@ -16,8 +16,6 @@ namespace tailrun {
 
 namespace {
 
-constexpr uint8_t kStringListKind = 74;
-
 StringListObject& list_of(const MemberCall& call) {
   return object_as<StringListObject>(call.rt, kStringListKind, call.index);
 }

@@ -11,7 +11,8 @@ namespace tailrun {
 
 class RegistryObject final : public Object {
  public:
-  explicit RegistryObject(std::unique_ptr<os::Registry> r) : Object(72), registry(std::move(r)) {}
+  explicit RegistryObject(std::unique_ptr<os::Registry> r)
+      : Object(kRegistryKind), registry(std::move(r)) {}
   std::unique_ptr<os::Registry> registry;
 };
 

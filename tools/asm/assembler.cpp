@@ -1385,7 +1385,7 @@ void Assembler::object_member(bool query) {
   put8(code);
   const std::string_view forms = member_forms(o.kind, static_cast<uint8_t>(code), query);
   if (forms == "*") {
-    if (query || o.kind != 72) fail("this member's layout is not known to the assembler");
+    if (query || o.kind != tailrun::kRegistryKind) fail("this member's layout is not known to the assembler");
     registry_binary();
     return;
   }

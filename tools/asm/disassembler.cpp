@@ -495,7 +495,7 @@ std::string Decoder::member_part(uint8_t kind, const std::string& object, bool q
   std::string out = object + member_text(kind, code);
   const std::string_view forms = member_forms(kind, code, query);
   if (forms == "*") {
-    if (query || kind != 72) throw Undecodable{};
+    if (query || kind != tailrun::kRegistryKind) throw Undecodable{};
     return out + " " + registry_binary();
   }
   std::string operands;

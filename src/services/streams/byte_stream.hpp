@@ -47,7 +47,7 @@ class FileStreamObject final : public ByteStream {
 // reads there deliver nothing, and a write fills the gap with zeros first.
 class MemoryStreamObject final : public Object, public ByteStream {
  public:
-  MemoryStreamObject() : Object(47) {}
+  MemoryStreamObject() : Object(kMemoryStreamKind) {}
   int64_t read(void* into, int64_t n) override;
   int64_t write(const void* from, int64_t n) override;
   int64_t seek(int64_t offset, int origin) override;

@@ -27,7 +27,7 @@ ByteStream& stream_of(const MemberCall& call) {
 }
 
 MemoryStreamObject& memory_of(const MemberCall& call) {
-  return object_as<MemoryStreamObject>(call.rt, 47, call.index);
+  return object_as<MemoryStreamObject>(call.rt, kMemoryStreamKind, call.index);
 }
 
 std::unique_ptr<FileStreamObject>& slot_of(const MemberCall& call) {
