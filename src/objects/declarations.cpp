@@ -116,9 +116,7 @@ void redim_object_array(Runtime& rt, uint8_t kind_code, int32_t number, const Ar
   check_array_number(number);
   ComponentRegistry& registry = objects_of(rt).registries[kind_code];
   auto& slot = registry.arrays[static_cast<size_t>(number)];
-  if (!slot)
-    raise("Object array " + std::to_string(number) + " of kind " + std::to_string(kind_code) +
-          " is not declared");
+  if (!slot) raise_undeclared_array(kind_code, number);
   const int64_t c = element_count(shape);
   const int64_t old = slot->multiplier[0];
   const int64_t base = slot->base;

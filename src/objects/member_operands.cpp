@@ -68,10 +68,7 @@ int32_t object_element_index(Runtime& rt, uint8_t kind, int32_t number) {
   const std::optional<ArrayDescriptor>* slot = nullptr;
   if (find_kind(kind) != nullptr && number >= 0 && number < kSingleObjects)
     slot = &objects_of(rt).registries[kind].arrays[static_cast<size_t>(number)];
-  if (slot == nullptr || !*slot) {
-    raise("Object array " + std::to_string(number) + " of kind " + std::to_string(kind) +
-          " is not declared");
-  }
+  if (slot == nullptr || !*slot) raise_undeclared_array(kind, number);
   const ArrayDescriptor& d = **slot;
   double sum = d.base;
   for (int i = 0; i + 1 < n; ++i) sum += (d.neg_lower[i] + subscripts[i]) * d.multiplier[i + 1];

@@ -27,6 +27,12 @@ void raise_unavailable(const KindInfo& kind) {
   raise(name + " objects are not available yet");
 }
 
+void raise_undeclared_array(uint8_t kind, int32_t number) {
+  const KindInfo* row = find_kind(kind);
+  const std::string name = row ? std::string(row->name) : "kind#" + std::to_string(kind);
+  raise(name + " array " + std::to_string(number) + " is not declared");
+}
+
 Object& object_at(Runtime& rt, uint8_t kind, int32_t index) {
   if (kind > kLastKind) raise_invalid_cast();
   const auto& positions = objects_of(rt).registries[kind].positions;

@@ -86,6 +86,9 @@ T& object_as(Runtime& rt, uint8_t kind, int32_t index) {
 // Windows" as the kind's row says.
 [[noreturn]] void raise_unavailable(const KindInfo& kind);
 
+// "<Kind> array <number> is not declared" (kind#N for codes without a name).
+[[noreturn]] void raise_undeclared_array(uint8_t kind, int32_t number);
+
 // Makes a new object of a kind whose objects this platform can make; null
 // for the kinds that are not built.
 std::unique_ptr<Object> make_object(Runtime& rt, const KindInfo& kind);
