@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/error.hpp"
+#include "os/os.hpp"
 #include "store/store_limits.hpp"
 
 namespace tailrun {
@@ -11,20 +12,10 @@ namespace {
 
 [[noreturn]] void raise_sorted() { raise("Operation not allowed on sorted list"); }
 
-unsigned char fold(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 32) : u;
-}
-
 }  // namespace
 
 int compare_text(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int d = fold(a[i]) - fold(b[i]);
-    if (d != 0) return d;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+  return os::compare_text_ignoring_case(a, b);
 }
 
 const std::string& StringListObject::at(int64_t i) const {

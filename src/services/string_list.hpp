@@ -53,7 +53,8 @@ class StringListObject final : public Object {
   bool sorted_ = false;
 };
 
-// Compares two texts ignoring the case of ASCII letters: < 0, 0 or > 0.
+// Compares two texts as the list does: without regard to case, in the
+// user's locale where the system offers that. < 0, 0 or > 0.
 int compare_text(std::string_view a, std::string_view b);
 
 // The items of a split and the text of a join, as the list members make them.
