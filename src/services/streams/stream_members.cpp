@@ -135,9 +135,9 @@ void write_in_pieces(const MemberCall& call) {
   try {
     for (int64_t at = 0; at < n; at += kWritePiece) {
       const int64_t k = std::min<int64_t>(kWritePiece, n - at);
-      const std::string piece =
-          at < static_cast<int64_t>(s.size()) ? s.substr(static_cast<size_t>(at)) : std::string();
-      write_text(memory, piece, k);
+      const std::string_view rest =
+          std::string_view(s).substr(std::min(static_cast<size_t>(at), s.size()));
+      write_text(memory, rest, k);
     }
   } catch (const RuntimeError&) {
   }

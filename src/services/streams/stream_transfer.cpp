@@ -117,7 +117,7 @@ double read_number(ByteStream& stream, double code) {
   return v;
 }
 
-void write_text(ByteStream& stream, const std::string& s, int64_t n) {
+void write_text(ByteStream& stream, std::string_view s, int64_t n) {
   if (n < 1) return;
   const int64_t have = std::min<int64_t>(n, static_cast<int64_t>(s.size()));
   stream.write_all(s.data(), have);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "image/runtime.hpp"
 #include "services/streams/byte_stream.hpp"
@@ -20,7 +21,7 @@ void write_number(ByteStream& stream, double value, int32_t code);
 double read_number(ByteStream& stream, double code);
 
 // The first n bytes of s, then zero bytes where s is shorter; nothing for n < 1.
-void write_text(ByteStream& stream, const std::string& s, int64_t n);
+void write_text(ByteStream& stream, std::string_view s, int64_t n);
 // Exactly n bytes: those read, then spaces where the stream ended.
 std::string read_text(ByteStream& stream, int64_t n);
 
