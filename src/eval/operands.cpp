@@ -8,17 +8,13 @@
 #include "eval/format/number_reading.hpp"
 #include "eval/tokens.hpp"
 #include "exec/frames.hpp"
+#include "exec/object_entry.hpp"
 #include "native/native_handlers.hpp"
 #include "store/convert.hpp"
 
 namespace tailrun {
 
 namespace {
-
-[[noreturn]] void not_built(Runtime& rt, const char* what) {
-  raise(std::string("Not implemented yet: ") + what + " in expressions (at position " +
-        std::to_string(rt.code.position()) + ")");
-}
 
 // Pushes a variable's value; Variants join the kind of the expression around them.
 void push_value(Runtime& rt, EvalState& s, const Value& v, bool variant) {
@@ -124,8 +120,7 @@ void parameter(Runtime& rt, EvalState& s) {
   } else if (type == 29) {
     read_structure_parameter(rt, s, ref.index);
   } else {
-    rt.code.u8();  // the member: objects answer through their own kinds
-    if (type >= 30 && type <= 86) not_built(rt, "object parameters");
+    object_parameter_query(rt, s, type, ref.index);  // the member follows
   }
 }
 
@@ -198,7 +193,7 @@ void read_operand(Runtime& rt, EvalState& s, uint8_t tag) {
       return read_library_call_operand(rt, s);
     case kTagObjectMember:
     case kTagObjectArrayMember:
-      not_built(rt, "objects");
+      return read_object_operand(rt, s, tag);
     default:
       return read_structure_operand(rt, s, tag);
   }

@@ -11,6 +11,7 @@
 #include "exec/dimension_list.hpp"
 #include "exec/frames.hpp"
 #include "exec/handlers.hpp"
+#include "exec/object_entry.hpp"
 #include "native/native_handlers.hpp"
 #include "store/array_shape.hpp"
 #include "store/store_limits.hpp"
@@ -37,10 +38,6 @@ void assign_string(Runtime& rt, VarStores& stores, int16_t index) {
 
 // The declared-length operand of fixed strings.
 double fixed_length(Runtime& rt, uint8_t type) { return type == 8 ? eval_number(rt) : 0; }
-
-[[noreturn]] void objects_not_built(uint8_t kind) {
-  raise("Not implemented yet: declarations of object kind " + std::to_string(kind));
-}
 
 }  // namespace
 
@@ -135,8 +132,7 @@ Flow stmt_assign_parameter(Runtime& rt) {
   } else if (type == 29) {
     assign_structure_parameter(rt, ref.index);
   } else {
-    rt.code.u8();  // the member code
-    raise("Not implemented yet: object statements through a parameter");
+    object_parameter_statement(rt, type, ref.index);  // the member and its operands follow
   }
   return Flow::Next;
 }
@@ -147,9 +143,12 @@ Flow stmt_declare(Runtime& rt) {
   const uint8_t form = c.u8();
   if (form == 1) {
     const uint8_t type = c.u8();
+    if (!declaration_has_index(type)) return Flow::Next;
     const int16_t index = c.i16();
-    if (type >= 30 && type <= 86) objects_not_built(type);
-    if (type > 9) return Flow::Next;
+    if (type > 9) {
+      declare_object(rt, type, index);
+      return Flow::Next;
+    }
     const VarType t = static_cast<VarType>(type);
     const double length = fixed_length(rt, type);
     if (rt.frames.call_depth > 0 && scope == 0 && t != VarType::kVariant) {
@@ -162,8 +161,10 @@ Flow stmt_declare(Runtime& rt) {
     const ArrayShape shape = read_dimension_list(rt);
     const uint8_t type = c.u8();
     const int16_t number = c.i16();
-    if (type >= 30 && type <= 86) objects_not_built(type);
-    if (type > 9) return Flow::Next;
+    if (type > 9) {
+      declare_object_array(rt, type, number, shape);
+      return Flow::Next;
+    }
     const double length = fixed_length(rt, type);
     rt.stores.declare_array(static_cast<VarType>(type), number, shape, length);
   }
@@ -176,8 +177,10 @@ Flow stmt_redim(Runtime& rt) {
   const bool preserve = c.u8() != 11;
   const uint8_t type = c.u8();
   const int16_t number = c.i16();
-  if (type >= 30 && type <= 86) objects_not_built(type);
-  if (type > 9) return Flow::Next;
+  if (type > 9) {
+    redim_object_array(rt, type, number, shape);
+    return Flow::Next;
+  }
   const double length = fixed_length(rt, type);
   rt.stores.redim_array(static_cast<VarType>(type), number, shape, preserve, length);
   return Flow::Next;

@@ -7,6 +7,7 @@
 #include "eval/evaluator.hpp"
 #include "eval/tokens.hpp"
 #include "exec/executor.hpp"
+#include "exec/object_entry.hpp"
 #include "native/native_handlers.hpp"
 #include "store/store_limits.hpp"
 #include "store/stores.hpp"
@@ -45,12 +46,12 @@ void grow_slots_for_next_frame(Frames& f) {
 
 constexpr uint8_t kStructureParameter = 29;
 
-// The element of a Variant array, a structure array (or later an object array)
+// The element of a Variant array, a structure array or an object array
 // named by a by-reference argument's selector and subscripts.
 int32_t referenced_element(Runtime& rt, uint8_t type, int16_t number) {
   if (type == kStructureParameter) return structure_argument_element(rt, number);
   if (type != static_cast<uint8_t>(VarType::kVariant))
-    raise("Not implemented yet: by-reference elements of object and structure arrays");
+    return object_argument_element(rt, type, number);
   const int count = std::max<int>(rt.code.u8(), 1);
   std::vector<double> subscripts;
   for (int i = 0; i < count; ++i) subscripts.push_back(eval_number(rt));

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "exec/handlers.hpp"
+#include "exec/object_entry.hpp"
 #include "native/native_handlers.hpp"
 
 namespace tailrun {
@@ -11,11 +12,11 @@ namespace {
 constexpr StatementInfo kTagRows[] = {
     {1, "set", "ve", stmt_assign_global},         // global scalar := expr
     {3, "seta", "ae", stmt_assign_element},        // array element := expr
-    {8, "obj", "*", nullptr},          // object statement: kind, object, member, operands
+    {8, "obj", "*", stmt_object},  // object statement: kind, object index, member, operands
     {11, "endroutine", "", stmt_routine_end},   // routine end: leave the frame, end the activation
     {12, "setparam", "*", stmt_assign_parameter},    // assign through a parameter slot
     {14, "result", "e", stmt_set_result},      // set the function result
-    {29, "obja", "*", nullptr},        // object statement on an object array element
+    {29, "obja", "*", stmt_object_element},  // the same on an object array element
     {34, "end", "", stmt_end_program},  // EndTag: end this activation
     {37, "struct", "*", stmt_structure},              // structure declaration or field assignment
     {38, "structs", "*", stmt_structure_element},     // structure array element field assignment

@@ -1,6 +1,7 @@
 #include "image/runtime.hpp"
 
 #include "eval/eval_state.hpp"
+#include "objects/object_model.hpp"
 
 namespace tailrun {
 

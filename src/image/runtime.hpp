@@ -22,6 +22,7 @@
 namespace tailrun {
 
 struct EvalState;
+struct ObjectModel;
 
 // Where console output goes: the process's standard output, or a test's buffer.
 class OutputSink {
@@ -60,6 +61,10 @@ struct Runtime {
 
   // Structures, loaded libraries and native callbacks.
   Native native;
+
+  // Object registries, the file stream table and the record tables, made by
+  // the first object token (objects/object_model.hpp).
+  std::unique_ptr<ObjectModel> objects;
 
   // The random-number generator's state.
   uint32_t random_state = 0;

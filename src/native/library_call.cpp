@@ -10,6 +10,7 @@
 #include "image/outside_access.hpp"
 #include "native/callbacks.hpp"
 #include "native/raw_memory.hpp"
+#include "native/record_arguments.hpp"
 #include "native/runtime_lock.hpp"
 #include "store/convert.hpp"
 
@@ -112,7 +113,7 @@ bool direct_words(std::vector<Argument>& args, std::vector<uint32_t>& words) {
 
 // General path: text as a copy, integers narrowed by their type, single and
 // double as floating-point numbers; other objects pass as a float 0.
-void general_words(const std::vector<Argument>& args, std::vector<std::string>& copies,
+void general_words(Runtime& rt, const std::vector<Argument>& args, std::vector<std::string>& copies,
                    std::vector<uint32_t>& words) {
   copies.reserve(args.size());  // the copies must not move once their address is taken
   for (const Argument& a : args) {
@@ -139,8 +140,9 @@ void general_words(const std::vector<Argument>& args, std::vector<std::string>& 
         break;
       case kSmallRecord:
       case kLargeRecord:
-        raise("Record objects cannot be passed to a library yet (argument kind " +
-              std::to_string(a.type) + ")");
+        words.push_back(
+            static_cast<uint32_t>(address_of(record_argument_address(rt, a.type, a.object))));
+        break;
       default:
         words.push_back(word_of(a.type >= kFirstObjectType ? 0.0f : to_single(a.number)));
         break;
@@ -234,7 +236,7 @@ LibraryResult general_call(Runtime& rt, void* function, const Call& call,
                            const std::vector<Argument>& args, LibraryForm form) {
   std::vector<uint32_t> words;
   std::vector<std::string> copies;  // freed when the call is over
-  general_words(args, copies, words);
+  general_words(rt, args, copies, words);
   const os::NativeResult r = invoke(rt, function, words);
   LibraryResult out;
   if (form == LibraryForm::Value) out = result_of(r, call.result_type);

@@ -33,6 +33,9 @@ void* find_function(LibraryHandle library, const std::string& name);
 
 void free_library(LibraryHandle library);
 
+// The running program's module instance handle, as a 32-bit number.
+int32_t module_instance();
+
 // ---- Guarded execution
 
 // What the system reported about a refused memory access.

@@ -116,4 +116,9 @@ struct RegionalSettings {
 
 RegionalSettings regional_settings();
 
+// Compares two texts without regard to case, in the user's locale where the
+// system has one for such texts (Windows); elsewhere by bytes with the ASCII
+// letters folded. Negative, 0 or positive.
+int compare_text_ignoring_case(std::string_view a, std::string_view b);
+
 }  // namespace tailrun::os

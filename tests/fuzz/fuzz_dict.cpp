@@ -9,6 +9,7 @@
 #include "eval/builtins.hpp"
 #include "eval/tokens.hpp"
 #include "exec/statements.hpp"
+#include "objects/kinds.hpp"
 
 namespace {
 
@@ -66,6 +67,19 @@ int main() {
   for (int code = 0; code < 256; ++code)
     if (const BuiltinInfo* row = find_builtin(static_cast<uint8_t>(code)))
       entry(name_of("fn_", row->name), {kTagBuiltin, code});
+  // Object declarations, and every member of the kinds that have a table, as a
+  // statement and as a query on object 0.
+  for (int code = kFirstKind; code <= kLastKind; ++code) {
+    const KindInfo* kind = find_kind(static_cast<uint8_t>(code));
+    if (kind == nullptr) continue;
+    std::string lower(kind->name);
+    for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    const std::string name = name_of("", lower);
+    entry("declare_" + name, {kGeneralTag, 0, 0, 1, code, 0, 0});
+    if (kind->members == nullptr) continue;
+    for (const MemberInfo& row : kind->members->rows)
+      entry(name_of("obj_" + name + "_", row.name), {kTagObjectMember, code, 0, 0, row.code});
+  }
   entry("end_tag", {kEndTag});
   entry("continuation", {kContinuationMarker});
   return 0;

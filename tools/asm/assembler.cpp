@@ -1,5 +1,8 @@
 #include "asm/assembler.hpp"
 
+#include "asm/object_syntax.hpp"
+#include "exec/object_entry.hpp"
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -157,6 +160,24 @@ class Assembler {
   void builtin_arguments(std::string_view forms);
   void builtin_operand(char form);
 
+  // ---- objects
+  struct ObjectName {
+    enum Form { Direct, Element, Param } form = Direct;
+    uint8_t kind = 0;
+    int64_t index = 0;
+  };
+  bool looks_like_object() const;
+  ObjectName object_name();
+  void object_index(const ObjectName& o, bool subscripts_allowed);
+  void object_member(bool query);
+  void member_operands(std::string_view forms, bool parenthesised);
+  void member_operand(std::string_view forms, size_t at);
+  void stream_reference(bool subscripts_allowed);
+  void array_operand();
+  void field_operand();
+  void registry_binary();
+  bool object_declaration(bool redim, bool flag);
+
   // ---- structures and library calls
   enum class StructName { None, Variable, Element, Parameter };
   StructName struct_name() const;
@@ -204,6 +225,8 @@ void Assembler::statement() {
     if (labels.count(name)) fail("label '" + name + "' defined twice");
     labels[name] = here();
     put32(accept(",") ? integer(INT32_MIN, UINT32_MAX) : 0);
+  } else if (looks_like_object()) {
+    object_member(false);
   } else if (!assignment()) {
     bool general = false;
     const std::string name = peek().text;
@@ -426,6 +449,7 @@ void Assembler::cursor_operands() {
 // redim [preserve] TYPE[n](dims) [, length]
 void Assembler::declaration(bool redim) {
   const bool flag = accept(redim ? "preserve" : "global");
+  if (object_declaration(redim, flag)) return;
   if (!looks_like_variable()) fail("expected a variable or array such as long[0]");
   VarRef v = parse_type_and_index(false);
   if (v.where != VarRef::Global) fail("declarations name globals: scope comes from 'global'");
@@ -802,6 +826,8 @@ void Assembler::primary() {
   } else if (accept("@")) {
     raw_bytes();
   } else if (structure_operand()) {
+  } else if (looks_like_object()) {
+    object_member(true);
   } else if (t.kind == Tok::Ident && t.text == "lib" && is(":", 1)) {
     library_operand();
   } else if (looks_like_variable()) {
@@ -1298,6 +1324,205 @@ std::vector<uint8_t> assemble_line(const std::string& line, int64_t origin,
   a.labels = labels;
   a.line(line, 1);
   return a.finish();
+}
+
+}  // namespace tailasm
+
+namespace tailasm {
+
+// ---- objects
+
+// Kind[i], Kind[a](subscripts), param.Kind[k] or kind#N[...].
+bool Assembler::looks_like_object() const {
+  if (peek().kind != Tok::Ident || !is("[", 1)) return false;
+  std::string_view t = peek().text;
+  if (t.starts_with("param.")) t.remove_prefix(6);
+  return kind_code_of(t) >= 0;
+}
+
+Assembler::ObjectName Assembler::object_name() {
+  ObjectName o;
+  std::string_view t = peek().text;
+  if (t.starts_with("param.")) o.form = ObjectName::Param, t.remove_prefix(6);
+  o.kind = static_cast<uint8_t>(kind_code_of(t));
+  ++at_;
+  expect("[");
+  o.index = o.form == ObjectName::Param ? integer(0, 255) : integer(-32768, 32767);
+  expect("]");
+  if (o.form == ObjectName::Direct && is("(")) o.form = ObjectName::Element;
+  return o;
+}
+
+// The index part: a slot byte, or the 16-bit index and for an element its
+// subscripts ("()" stands for none, where a member reads none).
+void Assembler::object_index(const ObjectName& o, bool subscripts_allowed) {
+  if (o.form == ObjectName::Param) {
+    put8(static_cast<int>(o.index));
+    return;
+  }
+  put16(static_cast<int>(o.index));
+  if (o.form != ObjectName::Element) return;
+  if (!subscripts_allowed) {
+    expect("(");
+    expect(")");
+    return;
+  }
+  subscripts();
+}
+
+constexpr uint8_t kTagOf[] = {tailrun::kTagObjectMember, tailrun::kTagObjectArrayMember,
+                              tailrun::kTagParameter};
+
+// Object.member operands (a statement) or Object.member(operands) (a query).
+void Assembler::object_member(bool query) {
+  const ObjectName o = object_name();
+  put8(kTagOf[o.form]);
+  put8(o.kind);
+  object_index(o, true);
+  if (peek().kind != Tok::Ident) fail("expected a member such as .count");
+  const int code = member_code_of(o.kind, peek().text);
+  if (code < 0) fail("unknown member '" + peek().text + "' of " + kind_text(o.kind));
+  ++at_;
+  put8(code);
+  const std::string_view forms = member_forms(o.kind, static_cast<uint8_t>(code), query);
+  if (forms == "*") {
+    if (query || o.kind != tailrun::kRegistryKind) fail("this member's layout is not known to the assembler");
+    registry_binary();
+    return;
+  }
+  member_operands(forms, query);
+}
+
+void Assembler::member_operands(std::string_view forms, bool parenthesised) {
+  size_t shown = 0;  // operands written in the text (ignored bytes are not)
+  for (char f : forms) shown += f != 'i';
+  if (parenthesised && shown > 0) expect("(");
+  bool first = true;
+  for (size_t k = 0; k < forms.size(); ++k) {
+    if (forms[k] == 'i') {
+      put8(ignored_byte(forms, k));
+      continue;
+    }
+    if (!first) expect(",");
+    first = false;
+    member_operand(forms, k);
+  }
+  if (parenthesised && shown > 0) expect(")");
+}
+
+void Assembler::member_operand(std::string_view forms, size_t at) {
+  switch (forms[at]) {
+    case 'n': case 'f': case 't': case 'x': expression(); return;
+    case 'l': item_list(); return;
+    case 'S': stream_reference(true); return;
+    case 's': stream_reference(false); return;
+    case 'A': array_operand(); return;
+    case 'F': field_operand(); return;
+    default: fail("bad operand form in a member table");
+  }
+}
+
+// Kind first, then the reference tag (8 for a plain index).
+void Assembler::stream_reference(bool subscripts_allowed) {
+  if (!looks_like_object()) fail("expected an object such as MemoryStream[0]");
+  const ObjectName o = object_name();
+  put8(o.kind);
+  put8(kTagOf[o.form]);
+  object_index(o, subscripts_allowed);
+}
+
+// long[2](0), n  /  param.array.long[k](0), n: the first element and the count.
+void Assembler::array_operand() {
+  if (!looks_like_variable()) fail("expected an array element such as long[2](0)");
+  const VarRef v = parse_type_and_index(false);
+  if (v.where == VarRef::Param) {
+    if (v.type < 13 || v.type > 21) fail("expected an array parameter such as param.array.long[0]");
+    if (v.index < 0 || v.index > 255) fail("parameter slots are 0 to 255");
+    put8(tailrun::kTagParameter);
+    put8(v.type - 13);
+    put8(static_cast<int>(v.index));
+  } else {
+    if (v.where != VarRef::Global || v.type > 8) fail("expected an array element such as long[2](0)");
+    put8(tailrun::kTagArrayElement);
+    put8(v.type);
+    put16(static_cast<int>(v.index));
+  }
+  subscripts();
+  expect(",");
+  expression();
+}
+
+// struct[n].long[f] or structs[a](subscripts).long[f]: an array field,
+// named by its element type (or .type#N[f] for any field type byte).
+void Assembler::field_operand() {
+  const bool element = is("structs");
+  if (!accept("struct") && !accept("structs")) fail("expected struct[n].long[f]");
+  put8(element ? 38 : 37);
+  expect("[");
+  put16(static_cast<int>(integer(0, 65535)));
+  expect("]");
+  if (element) subscripts();
+  if (peek().kind != Tok::Ident || peek().text[0] != '.') fail("expected a field such as .long[0]");
+  const std::string name = ident().substr(1);
+  const int t = name.starts_with("type#") ? std::stoi(name.substr(5)) : var_type_code(name);
+  if (t < 0 || t > 255 || (!name.starts_with("type#") && (t < 1 || t > 8)))
+    fail("expected an array field type such as long");
+  put8(name.starts_with("type#") ? t : t + 13);
+  expect("[");
+  put16(static_cast<int>(integer(0, 65535)));
+  expect("]");
+}
+
+// Registry.writebinary name, byte[a], n  (or param.array.byte[k] for a
+// byte array passed by reference): ignored bytes around each part.
+void Assembler::registry_binary() {
+  put8(1);
+  expression();
+  put8(1);
+  expect(",");
+  if (!looks_like_variable()) fail("expected a byte array such as byte[2]");
+  const VarRef v = parse_type_and_index(true);
+  if (v.where == VarRef::Param) {
+    put16(-1);
+    put8(static_cast<int>(v.index));
+  } else {
+    put16(static_cast<int>(v.index));
+  }
+  put8(1);
+  expect(",");
+  expression();
+  put8(tailrun::kEndTag);
+}
+
+// declare [global] Kind[n], declare Kind[a](dims), declare Printer (kinds
+// whose declaration carries no index), redim [preserve] Kind[a](dims).
+bool Assembler::object_declaration(bool redim, bool flag) {
+  if (peek().kind != Tok::Ident) return false;
+  const int kind = kind_code_of(peek().text);
+  if (kind < 0 || (tailrun::find_kind(static_cast<uint8_t>(kind)) == nullptr &&
+                   !peek().text.starts_with("kind#")))
+    return false;
+  ++at_;
+  const bool indexed = is("[");
+  if (!indexed && (redim || tailrun::declaration_has_index(static_cast<uint8_t>(kind))))
+    fail("expected an index such as " + kind_text(static_cast<uint8_t>(kind)) + "[0]");
+  int64_t index = 0;
+  if (indexed) {
+    expect("[");
+    index = integer(-32768, 32767);
+    expect("]");
+  }
+  const bool array = is("(");
+  if (redim && !array) fail("expected the dimensions: redim StringList[0](10)");
+  if (!redim) {
+    put8(flag ? 1 : 0);
+    put8(array ? 3 : 1);
+  }
+  if (array) dimension_list();
+  if (redim) put8(flag ? 1 : tailrun::kEndTag);
+  put8(kind);
+  if (indexed || array) put16(static_cast<int>(index));
+  return true;
 }
 
 }  // namespace tailasm

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "asm/assembler.hpp"
+#include "asm/object_syntax.hpp"
+#include "exec/object_entry.hpp"
 #include "eval/builtins.hpp"
 #include "eval/tokens.hpp"
 #include "exec/statements.hpp"
@@ -27,6 +29,7 @@ class Reader {
       : b_(bytes), pos_(pos), end_(end) {}
   int64_t pos() const { return pos_; }
   bool at_end() const { return pos_ >= end_; }
+  void seek(int64_t p) { pos_ = p; }
   template <typename T>
   T get() {
     if (pos_ + static_cast<int64_t>(sizeof(T)) > end_) throw Undecodable{};
@@ -101,6 +104,15 @@ class Decoder {
   std::string dimensions();
   std::string builtin_arguments(std::string_view forms);
   std::string builtin_operand(char form);
+  // objects
+  std::string object_member(uint8_t tag, bool query);
+  std::string member_part(uint8_t kind, const std::string& object, bool query);
+  std::string stream_reference(bool subscripts_allowed);
+  std::string array_operand();
+  std::string field_operand();
+  std::string registry_binary();
+  std::string object_declaration(std::string out, uint8_t kind, uint8_t form,
+                                 const std::string& dims);
   std::vector<int64_t>* entries = nullptr;  // routine entries that calls name
 };
 
@@ -186,6 +198,8 @@ std::string Decoder::parameter(bool assignment) {
   const uint8_t t = r.u8();
   const int slot = r.u8();
   if (t == 29) return structure_parameter(slot, assignment);
+  if (t >= tailrun::kFirstKind && !assignment)
+    return member_part(t, "param." + kind_text(t) + "[" + std::to_string(slot) + "]", true);
   std::string name;
   if (t <= 9) name = type_name(t);
   else if (t >= 13 && t <= 22) name = "array." + type_name(static_cast<uint8_t>(t - 13));
@@ -435,6 +449,9 @@ std::string Decoder::operand_text(uint8_t tag) {
     }
     case tailrun::kTagParameter:
       return parameter();
+    case tailrun::kTagObjectMember:
+    case tailrun::kTagObjectArrayMember:
+      return object_member(tag, true);
     case tailrun::kTagCall:
     case tailrun::kTagVarArgCall:
     case tailrun::kTagIndirectCall:
@@ -459,6 +476,117 @@ std::string Decoder::operand_text(uint8_t tag) {
     default:
       throw Undecodable{};
   }
+}
+
+// ---- objects
+
+// The object of a statement or query token (its tag already read), then the member.
+std::string Decoder::object_member(uint8_t tag, bool query) {
+  const uint8_t kind = r.u8();
+  const int16_t index = r.get<int16_t>();
+  std::string object = kind_text(kind) + "[" + std::to_string(index) + "]";
+  if (tag == tailrun::kTagObjectArrayMember) object += subscripts();
+  return member_part(kind, object, query);
+}
+
+// ".member operands" or ".member(operands)"; the forms come from the member row.
+std::string Decoder::member_part(uint8_t kind, const std::string& object, bool query) {
+  const uint8_t code = r.u8();
+  // A kind that has a row but no member table yet: its operands are unknown.
+  if (tailrun::find_kind(kind) != nullptr && members_of(kind) == nullptr) throw Undecodable{};
+  std::string out = object + member_text(kind, code);
+  const std::string_view forms = member_forms(kind, code, query);
+  if (forms == "*") {
+    if (query || kind != tailrun::kRegistryKind) throw Undecodable{};
+    return out + " " + registry_binary();
+  }
+  std::string operands;
+  bool any = false;
+  for (size_t k = 0; k < forms.size(); ++k) {
+    const char f = forms[k];
+    if (f == 'i') {
+      if (r.u8() != ignored_byte(forms, k)) throw Undecodable{};
+      continue;
+    }
+    std::string text;
+    switch (f) {
+      case 'n': case 'f': case 't': case 'x': text = expression(); break;
+      case 'l': text = item_list(); break;
+      case 'S': text = stream_reference(true); break;
+      case 's': text = stream_reference(false); break;
+      case 'A': text = array_operand(); break;
+      case 'F': text = field_operand(); break;
+      default: throw Undecodable{};
+    }
+    operands += (any ? ", " : "") + text;
+    any = true;
+  }
+  if (!any) return out;
+  return query ? out + "(" + operands + ")" : out + " " + operands;
+}
+
+std::string Decoder::stream_reference(bool subscripts_allowed) {
+  const uint8_t kind = r.u8();
+  const uint8_t tag = r.u8();
+  if (tag == tailrun::kTagParameter)
+    return "param." + kind_text(kind) + "[" + std::to_string(r.u8()) + "]";
+  if (tag != tailrun::kTagObjectMember && tag != tailrun::kTagObjectArrayMember) throw Undecodable{};
+  std::string out = kind_text(kind) + "[" + std::to_string(r.get<int16_t>()) + "]";
+  if (tag == tailrun::kTagObjectArrayMember) out += subscripts_allowed ? subscripts() : "()";
+  return out;
+}
+
+std::string Decoder::array_operand() {
+  const uint8_t tag = r.u8();
+  const uint8_t t = r.u8();
+  if (t > 8) throw Undecodable{};
+  std::string out;
+  if (tag == tailrun::kTagArrayElement)
+    out = type_name(t) + "[" + std::to_string(r.get<int16_t>()) + "]";
+  else if (tag == tailrun::kTagParameter)
+    out = "param.array." + type_name(t) + "[" + std::to_string(r.u8()) + "]";
+  else
+    throw Undecodable{};
+  out += subscripts();
+  return out + ", " + expression();
+}
+
+std::string Decoder::field_operand() {
+  const uint8_t form = r.u8();
+  std::string out;
+  if (form == 37) {
+    out = "struct[" + std::to_string(r.get<uint16_t>()) + "]";
+  } else if (form == 38) {
+    out = "structs[" + std::to_string(r.get<uint16_t>()) + "]";
+    out += subscripts();
+  } else {
+    throw Undecodable{};
+  }
+  const uint8_t t = r.u8();
+  const std::string type = t >= 14 && t <= 21 ? type_name(static_cast<uint8_t>(t - 13))
+                                              : "type#" + std::to_string(t);
+  return out + "." + type + "[" + std::to_string(r.get<uint16_t>()) + "]";
+}
+
+std::string Decoder::registry_binary() {
+  if (r.u8() != 1) throw Undecodable{};
+  std::string out = expression();
+  if (r.u8() != 1) throw Undecodable{};
+  const int16_t a = r.get<int16_t>();
+  out += a == -1 ? ", param.array.byte[" + std::to_string(r.u8()) + "]"
+                 : ", byte[" + std::to_string(a) + "]";
+  if (r.u8() != 1) throw Undecodable{};
+  out += ", " + expression();
+  if (r.u8() != tailrun::kEndTag) throw Undecodable{};
+  return out;
+}
+
+// The rest of an object declaration, after its type byte (a kind code).
+std::string Decoder::object_declaration(std::string out, uint8_t kind, uint8_t form,
+                                        const std::string& dims) {
+  out += " " + kind_text(kind);
+  if (form == 1 && !tailrun::declaration_has_index(kind)) return out;
+  return out + "[" + std::to_string(r.get<int16_t>()) + "]" + dims;
 }
 
 // Renders the items infix when they form one well-formed tree, else postfix.
@@ -513,11 +641,9 @@ std::string Decoder::expression() {
     if (const tailrun::OperatorInfo* op = tailrun::find_operator(tag)) {
       items.push_back({Item::Operator, "", op});
     } else if (tag == 1 || tag == 2 || tag == 3 || tag == 6 || tag == 42 || tag == 12 ||
-               tag == 13 || tag == 15 || tag == 27 || tag == 28 || tag == 17 ||
-               (tag >= 37 && tag <= 41)) {
+               tag == 13 || tag == 15 || tag == 27 || tag == 28 || tag == 17 || tag == 8 ||
+               tag == 29 || (tag >= 37 && tag <= 41)) {
       items.push_back({Item::Operand, operand_text(tag)});
-    } else if (tag == 8 || tag == 29) {
-      throw Undecodable{};  // a token whose layout the tools do not know yet
     } else {
       items.push_back({Item::Raw, "@(" + std::to_string(tag) + ")"});  // skipped by the evaluator
     }
@@ -670,6 +796,7 @@ std::string decode_custom(Decoder& d, const tailrun::StatementInfo& row) {
       else if (preserve != tailrun::kEndTag) throw Undecodable{};
     }
     const uint8_t t = d.r.u8();
+    if (t >= 10 && t < 87) return d.object_declaration(out, t, form, dims);
     const int16_t index = d.r.get<int16_t>();
     out += " " + type_name(t) + "[" + std::to_string(index) + "]" + dims;
     if (t == 8) out += ", " + d.expression();
@@ -706,7 +833,16 @@ std::string decode_custom(Decoder& d, const tailrun::StatementInfo& row) {
     const int32_t rel = d.r.get<int32_t>();
     return out + "], " + placeholder(d.r.pos() + rel, rel);
   }
+  if (m == "obj") return d.object_member(tailrun::kTagObjectMember, false);
+  if (m == "obja") return d.object_member(tailrun::kTagObjectArrayMember, false);
   if (m == "setparam") {
+    const int64_t at = d.r.pos();
+    const uint8_t t = d.r.u8();
+    if (t >= tailrun::kFirstKind) {
+      const std::string object = "param." + kind_text(t) + "[" + std::to_string(d.r.u8()) + "]";
+      return d.member_part(t, object, false);
+    }
+    d.r.seek(at);
     const std::string target = d.parameter(true);  // the target's bytes come first
     return target + " = " + d.expression();
   }

@@ -91,6 +91,12 @@ void free_library(LibraryHandle library) {
   if (library != nullptr) dlclose(library);
 }
 
+int32_t module_instance() {
+  // The dynamic loader's handle of the program itself; the reference it takes
+  // is never given back, like the module of a running program.
+  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(dlopen(nullptr, RTLD_LAZY)));
+}
+
 bool run_guarded(void (*body)(void*), void* context, Fault& fault) {
   install_fault_handlers();
   GuardFrame frame;

@@ -62,4 +62,15 @@ RegionalSettings regional_settings() {
   return settings;
 }
 
+int compare_text_ignoring_case(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? u - 32 : u;
+  };
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i)
+    if (const int d = fold(a[i]) - fold(b[i]); d != 0) return d;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 }  // namespace tailrun::os

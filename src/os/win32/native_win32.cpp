@@ -272,6 +272,10 @@ void free_library(LibraryHandle library) {
 uint32_t last_error() { return GetLastError(); }
 void set_last_error(uint32_t value) { SetLastError(value); }
 
+int32_t module_instance() {
+  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(GetModuleHandleA(nullptr)));
+}
+
 void show_message(std::string_view text) {
   const std::string body(text);
   MessageBoxA(nullptr, body.c_str(), message_title().c_str(), MB_OK | MB_TASKMODAL);

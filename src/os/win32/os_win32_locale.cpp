@@ -33,4 +33,10 @@ RegionalSettings regional_settings() {
   return settings;
 }
 
+int compare_text_ignoring_case(std::string_view a, std::string_view b) {
+  const int r = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+                               static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+  return r == 0 ? 0 : r - CSTR_EQUAL;  // 0 is a failure: taken as equal
+}
+
 }  // namespace tailrun::os

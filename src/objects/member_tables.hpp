@@ -1,0 +1,18 @@
+// The member tables of the kinds that are built, each defined beside its
+// members' actions.
+#pragma once
+
+#include "objects/members.hpp"
+
+namespace tailrun {
+
+extern const MemberTable kFileStreamMembers;      // services/streams/stream_members.cpp
+extern const MemberTable kMemoryStreamMembers;    // services/streams/stream_members.cpp
+extern const MemberTable kStringListMembers;      // services/string_list_members.cpp
+extern const MemberTable kRegistryMembers;        // services/registry_members.cpp
+extern const MemberTable kClipboardMembers;       // services/clipboard_members.cpp
+extern const MemberTable kFontMembers;            // objects/font.cpp
+extern const MemberTable kRectMembers;            // objects/records.cpp
+extern const MemberTable kNotifyIconDataMembers;  // objects/records.cpp
+
+}  // namespace tailrun

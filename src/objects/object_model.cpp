@@ -1,0 +1,66 @@
+#include "objects/object_model.hpp"
+
+#include <string>
+
+#include "base/error.hpp"
+#include "objects/font.hpp"
+#include "services/streams/byte_stream.hpp"
+#include "services/string_list.hpp"
+#include "services/system_objects.hpp"
+#include "store/store_limits.hpp"
+
+namespace tailrun {
+
+ObjectModel::ObjectModel() = default;
+ObjectModel::~ObjectModel() = default;
+
+ObjectModel& objects_of(Runtime& rt) {
+  if (!rt.objects) rt.objects = std::make_unique<ObjectModel>();
+  return *rt.objects;
+}
+
+void raise_invalid_cast() { raise("Invalid class typecast"); }
+
+void raise_unavailable(const KindInfo& kind) {
+  const std::string name(kind.name);
+  if (kind.availability == Availability::NeedsWindows) raise(name + " objects need Windows");
+  raise(name + " objects are not available yet");
+}
+
+void raise_undeclared_array(uint8_t kind, int32_t number) {
+  const KindInfo* row = find_kind(kind);
+  const std::string name = row ? std::string(row->name) : "kind#" + std::to_string(kind);
+  raise(name + " array " + std::to_string(number) + " is not declared");
+}
+
+Object& object_at(Runtime& rt, uint8_t kind, int32_t index) {
+  if (kind > kLastKind) raise_invalid_cast();
+  const auto& positions = objects_of(rt).registries[kind].positions;
+  if (index < 0 || index >= static_cast<int64_t>(positions.size())) raise_list_index(index);
+  Object* object = positions[static_cast<size_t>(index)];
+  if (object->kind() != kind) raise_invalid_cast();
+  return *object;
+}
+
+std::unique_ptr<Object> make_object(Runtime&, const KindInfo& kind) {
+  switch (kind.code) {
+    case kFontKind:
+      return std::make_unique<FontObject>();
+    case kMemoryStreamKind:
+      return std::make_unique<MemoryStreamObject>();
+    case kStringListKind:
+      return std::make_unique<StringListObject>();
+    case kRegistryKind:
+      if (auto registry = os::open_registry())
+        return std::make_unique<RegistryObject>(std::move(registry));
+      break;
+    default:
+      break;
+  }
+  // Kinds whose members need Windows still get their place in the registry
+  // on every platform, so that declarations run everywhere.
+  if (kind.availability == Availability::NeedsWindows) return std::make_unique<Object>(kind.code);
+  return nullptr;
+}
+
+}  // namespace tailrun
