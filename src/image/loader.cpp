@@ -1,6 +1,7 @@
 #include "image/loader.hpp"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 #include "base/error.hpp"
 
@@ -26,24 +27,28 @@ void skip_content(CodeStream& code, int64_t n, const char* block) {
 
 }  // namespace
 
+// C stdio rather than file streams: the runtime then links no stream or
+// locale machinery, which every compiled program would carry.
 std::optional<std::vector<uint8_t>> read_appended_image(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) raise("Cannot open file \"" + path + "\"");
-  file.seekg(0, std::ios::end);
-  const int64_t file_size = file.tellg();
-  if (file_size < 4) raise("Cannot read the program image of \"" + path + "\"");
-
+  const auto read_at = [&](int64_t position, void* out, size_t n) {
+    return std::fseek(file.get(), static_cast<long>(position), SEEK_SET) == 0 &&
+           std::fread(out, 1, n, file.get()) == n;
+  };
+  const bool sized = std::fseek(file.get(), 0, SEEK_END) == 0;
+  const int64_t file_size = sized ? std::ftell(file.get()) : -1;
   uint8_t trailer[4];
-  file.seekg(file_size - 4);
-  file.read(reinterpret_cast<char*>(trailer), 4);
-  const uint32_t length = trailer[0] | trailer[1] << 8 | trailer[2] << 16 | uint32_t(trailer[3]) << 24;
+  if (file_size < 4 || !read_at(file_size - 4, trailer, 4))
+    raise("Cannot read the program image of \"" + path + "\"");
+  const uint32_t length =
+      trailer[0] | trailer[1] << 8 | trailer[2] << 16 | uint32_t(trailer[3]) << 24;
   if (length == 0) return std::nullopt;
   if (int64_t(length) > file_size - 4) corrupt("the trailer is longer than the file");
 
   std::vector<uint8_t> image(length);
-  file.seekg(file_size - 4 - int64_t(length));
-  file.read(reinterpret_cast<char*>(image.data()), length);
-  if (!file) raise("Cannot read the program image of \"" + path + "\"");
+  if (!read_at(file_size - 4 - int64_t(length), image.data(), length))
+    raise("Cannot read the program image of \"" + path + "\"");
   return image;
 }
 
