@@ -8,7 +8,7 @@ set -euo pipefail
 # so the host needs no 32-bit Wine.
 packages=(
   cmake ninja-build make g++ g++-multilib g++-mingw-w64-i686 g++-mingw-w64-x86-64
-  googletest wine wine64 fonts-wine xvfb xdotool imagemagick tmux file
+  googletest wine wine64 fonts-wine xvfb xclip xdotool imagemagick tmux file
   clang libclang-rt-14-dev qemu-user-static
   qemu-system-x86 qemu-utils mmdebstrap e2fsprogs util-linux
 )

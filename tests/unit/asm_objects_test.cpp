@@ -108,6 +108,7 @@ TEST(AsmObjects, MistakesAreNamed) {
       "MemoryStream[0].writearray variant[1](0), 2",  // Variant arrays transfer nothing
       "StringList[0].append long[0]",                 // an object is needed here
       "print StringList[0].count(1)",                 // the count takes no operand
+      "declare Clipboard[0]",  // no index follows, so the runtime would read it as code
   };
   for (const char* line : bad) EXPECT_THROW(code_of(line), AsmError) << line;
   // An array of a kind whose single declarations carry no index still has

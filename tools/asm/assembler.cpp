@@ -1514,6 +1514,10 @@ bool Assembler::object_declaration(bool redim, bool flag) {
   }
   const bool array = is("(");
   if (redim && !array) fail("expected the dimensions: redim StringList[0](10)");
+  // The runtime reads no index after a single declaration of these kinds.
+  if (indexed && !array && !tailrun::declaration_has_index(static_cast<uint8_t>(kind)))
+    fail(kind_text(static_cast<uint8_t>(kind)) + " declarations carry no index: declare " +
+         kind_text(static_cast<uint8_t>(kind)));
   if (!redim) {
     put8(flag ? 1 : 0);
     put8(array ? 3 : 1);

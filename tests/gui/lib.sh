@@ -1,0 +1,47 @@
+# Helpers of the window tests, sourced by each test script:
+#   test.sh TOOLS RUNTIME [RUNNER]
+# TOOLS holds tailasm and tailbind; RUNTIME is the Windows runtime to bind to;
+# RUNNER runs it (scripts/wine-run). Each test has an X server of its own
+# (Xvfb on a free display), so that tests may run side by side.
+set -uo pipefail
+
+tools=$1
+runtime=$2
+runner=${3:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/stderr" ] && { echo "--- stderr:"; cat "$work/stderr"; }
+  exit 1
+}
+
+# Starts Xvfb on the first free display and points DISPLAY at it.
+start_display() {
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp > "$work/display" 2> "$work/xvfb.log" &
+  xvfb_pid=$!
+  local i
+  for i in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -1 "$work/display")"
+}
+
+# run NAME: assembles tests/gui/NAME.tasm, binds it and runs it to its end;
+# its standard output lands in $work/stdout.
+run() {
+  local name=$1
+  "$tools/tailasm" "$here/$name.tasm" -o "$work/$name.img" || fail "cannot assemble $name"
+  "$tools/tailbind" "$runtime" "$work/$name.img" -o "$work/$name.exe" || fail "cannot bind $name"
+  (cd "$work" && timeout 120 $runner "./$name.exe" > stdout 2> stderr) || fail "$name exited with $?"
+}
