@@ -1,13 +1,14 @@
 // The members of the StringList kind (74).
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "base/error.hpp"
 #include "image/outside_access.hpp"
 #include "objects/member_operands.hpp"
 #include "objects/member_tables.hpp"
+#include "os/file.hpp"
+#include "os/system.hpp"
 #include "services/streams/byte_stream.hpp"
 #include "services/string_list.hpp"
 #include "store/store_limits.hpp"
@@ -95,9 +96,14 @@ void load_file(const MemberCall& call) {
   const std::string name = read_text_operand(call.rt);
   skip_byte(call.rt);
   require_outside_access(call.rt, "load a string list");
-  std::ifstream in(name, std::ios::binary);
-  if (!in) raise("Cannot open file " + name);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read access that leaves others free to read and write the file.
+  constexpr uint16_t kReadSharingAll = 0x40;
+  const std::unique_ptr<os::File> file = os::open_file(name, kReadSharingAll);
+  if (file == nullptr) raise("Cannot open file " + name);
+  std::string bytes(static_cast<size_t>(std::max<int64_t>(file->size(), 0)), '\0');
+  if (file->read(bytes.data(), static_cast<int64_t>(bytes.size())) !=
+      static_cast<int64_t>(bytes.size()))
+    raise("Stream read error");
   list_of(call).set_text(bytes);
 }
 
@@ -107,10 +113,7 @@ void save_file(const MemberCall& call) {
   skip_byte(call.rt);
   const std::string text = list_of(call).text();
   require_outside_access(call.rt, "save a string list");
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  if (!out) raise("Cannot create file " + name);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!out.flush()) raise("Stream write error");
+  if (!os::write_whole_file(name, text)) raise("Cannot create file " + name);
 }
 
 // The named stream's bytes from its position to its end; a reference that
