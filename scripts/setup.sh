@@ -11,6 +11,7 @@ packages=(
   googletest wine wine64 fonts-wine xvfb xclip xdotool imagemagick tmux file
   clang libclang-rt-14-dev qemu-user-static
   qemu-system-x86 qemu-utils mmdebstrap e2fsprogs util-linux
+  cups cups-client printer-driver-cups-pdf libcups2 poppler-utils
 )
 if [ "${TAILRUN_BENCH:-0}" = 1 ]; then
   packages+=(lua5.4 luajit python3.11 hyperfine)

@@ -1,6 +1,7 @@
 // The printer text channel on Windows: a print job on the default printer,
 // the text drawn line after line in a fixed-pitch font, page after page.
 #include <windows.h>
+#include <winspool.h>
 
 #include "base/error.hpp"
 #include "os/printer.hpp"
@@ -11,12 +12,16 @@ namespace {
 
 constexpr int kFontPoints = 10;
 
-// The default printer's name, from the "device" entry: name,driver,port.
+// The default printer's name. The spooler's own answer comes first: asking
+// it also makes Wine list the system's printers; the "device" entry of the
+// profile (name,driver,port) is what older systems keep.
 std::string default_printer_name() {
-  char device[512] = {};
-  GetProfileStringA("windows", "device", "", device, sizeof device);
-  std::string name = device;
-  return name.substr(0, name.find(','));
+  char name[512] = {};
+  DWORD size = sizeof name;
+  if (GetDefaultPrinterA(name, &size)) return name;
+  GetProfileStringA("windows", "device", "", name, sizeof name);
+  const std::string device = name;
+  return device.substr(0, device.find(','));
 }
 
 [[noreturn]] void raise_last_error() { raise_io_error(static_cast<int>(GetLastError())); }
