@@ -17,8 +17,6 @@ FormObject& form_of(const MemberCall& call) { return object_as<FormObject>(call.
 
 Value number(double v) { return Value::from_number(v); }
 
-int32_t color_operand(Runtime& rt) { return read_round_operand(rt); }
-
 // The FormEventRecord slot of each binding member.
 int slot_of(uint8_t member) {
   switch (member) {
