@@ -46,11 +46,11 @@ run() {
   (cd "$work" && timeout 120 $runner "./$name.exe" > stdout 2> stderr) || fail "$name exited with $?"
 }
 
-# start NAME: as run, but in the background; finish waits for its end.
+# start NAME [SOURCE]: as run, but in the background; finish waits for its end.
 program_pid=""
 start() {
-  local name=$1
-  "$tools/tailasm" "$here/$name.tasm" -o "$work/$name.img" || fail "cannot assemble $name"
+  local name=$1 source=${2:-$here/$1.tasm}
+  "$tools/tailasm" "$source" -o "$work/$name.img" || fail "cannot assemble $name"
   "$tools/tailbind" "$runtime" "$work/$name.img" -o "$work/$name.exe" || fail "cannot bind $name"
   (cd "$work" && exec timeout 120 $runner "./$name.exe" > stdout 2> stderr) &
   program_pid=$!
