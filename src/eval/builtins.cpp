@@ -4,6 +4,7 @@
 
 #include "base/error.hpp"
 #include "eval/builtin_fns.hpp"
+#include "events/gui_handlers.hpp"
 #include "native/native_handlers.hpp"
 
 namespace tailrun {
@@ -32,8 +33,8 @@ constexpr BuiltinInfo kBuiltins[] = {
     {17, "ltrim", "e", fn_ltrim},           // without leading spaces
     {18, "rtrim", "e", fn_rtrim},           // without trailing spaces
     {19, "instr", "eee", fn_instr},         // (start, text, part) or (text, part, n)
-    {20, "mousex", "", nullptr},            // last mouse event X
-    {21, "mousey", "", nullptr},            // last mouse event Y
+    {20, "mousex", "", fn_mouse_x},            // last mouse event X
+    {21, "mousey", "", fn_mouse_y},            // last mouse event Y
     {22, "fileexists", "e", fn_fileexists},  // 1 or 0
     {23, "direxists", "e", fn_direxists},   // 1 or 0
     {24, "abs", "e", fn_abs},
@@ -60,7 +61,7 @@ constexpr BuiltinInfo kBuiltins[] = {
     {45, "screencell", "e", fn_screencell},       // console cell byte at an offset
     {46, "numparam", "e", fn_numparam},     // numeric slot n of the next frame
     {47, "strparam", "e", fn_strparam},     // string slot n of the next frame
-    {48, "msgbox", "eee", nullptr},         // message box answer
+    {48, "msgbox", "eee", fn_message_box},         // message box answer
     {49, "msgdialog", "eeee", nullptr},     // message dialog answer
     {50, "stdinhandle", "", fn_stdinhandle},       // console input handle
     {51, "auxa", "", fn_auxa},              // value register A

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "exec/handlers.hpp"
+#include "events/gui_handlers.hpp"
 #include "exec/object_entry.hpp"
 #include "native/native_handlers.hpp"
 
@@ -28,7 +29,7 @@ constexpr StatementInfo kTagRows[] = {
 // Sub-tags of the general statement (tag 0). Every other sub-tag is a no-op.
 constexpr StatementInfo kGeneralRows[] = {
     {0, "declare", "*", stmt_declare},          // scalar, array or object declaration
-    {1, "message", "e", nullptr},          // simple message box
+    {1, "message", "e", stmt_show_message},  // simple message box
     {2, "print", "en", stmt_print},        // one value to the console
     {3, "call", "*", stmt_call},             // count, entry, arguments
     {4, "jumpz", "er", stmt_jump_if_zero},  // jump when the value is 0
@@ -68,7 +69,7 @@ constexpr StatementInfo kGeneralRows[] = {
     {38, "doevents", "", stmt_process_messages},         // process pending platform messages
     {39, "nop39", "", stmt_nop},
     {40, "nop40", "", stmt_nop},
-    {41, "msgbox", "eee", nullptr},
+    {41, "msgbox", "eee", stmt_message_box},  // text, caption, flags
     {42, "removemsg", "ee", stmt_discard_message},
     {43, "memcopy", "eee", stmt_memory_copy},  // destination, source, count
     {44, "msgdialog", "eeee", nullptr},

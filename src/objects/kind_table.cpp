@@ -13,7 +13,7 @@ using enum SetUp;
 
 constexpr Availability kLater = Availability::Later;
 constexpr Availability kBuilt = Availability::Built;
-// The registry and the clipboard are services of Windows.
+// The registry, the clipboard, forms and the application are services of Windows.
 #if defined(_WIN32)
 constexpr Availability kWindows = Availability::Built;
 #else
@@ -22,7 +22,7 @@ constexpr Availability kWindows = Availability::NeedsWindows;
 
 // Codes 55, 65, 67, 77, 81 and 82 have no objects and no row.
 constexpr KindInfo kKinds[] = {
-    {30, "Form", Registry, Redim, Index, kLater, nullptr},  // and one FormEventRecord per form
+    {30, "Form", Registry, Redim, Index, kWindows, &kFormMembers},  // and one FormEventRecord per form
     {31, "Label", Registry, Redim, Index, kLater, nullptr},
     {32, "Button", Registry, Redim, Index, kLater, nullptr},
     {33, "Panel", Registry, Redim, Index, kLater, nullptr},
@@ -71,7 +71,7 @@ constexpr KindInfo kKinds[] = {
     {80, "Header", Registry, Declare, Index, kLater, nullptr},
     {83, "TreeView", Registry, Redim, Index, kLater, nullptr},
     {84, "OleObject", Registry, Redim, Nothing, kLater, nullptr},
-    {85, "Application", Global, None, Nothing, kLater, nullptr},
+    {85, "Application", Global, None, Nothing, kWindows, &kApplicationMembers},
     {86, "OleContainer", Registry, Redim, Index, kLater, nullptr},
 };
 

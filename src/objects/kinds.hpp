@@ -15,6 +15,7 @@ inline constexpr uint8_t kLastKind = 86;
 
 // The codes of the kinds that code refers to by name.
 enum KindCode : uint8_t {
+  kFormKind = 30,
   kFontKind = 34,
   kFileStreamKind = 46,
   kMemoryStreamKind = 47,

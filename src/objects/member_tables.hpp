@@ -14,5 +14,7 @@ extern const MemberTable kClipboardMembers;       // services/clipboard_members.
 extern const MemberTable kFontMembers;            // objects/font.cpp
 extern const MemberTable kRectMembers;            // objects/records.cpp
 extern const MemberTable kNotifyIconDataMembers;  // objects/records.cpp
+extern const MemberTable kFormMembers;            // objects/forms/form_members.cpp
+extern const MemberTable kApplicationMembers;     // objects/forms/form_members.cpp
 
 }  // namespace tailrun

@@ -8,6 +8,9 @@
 #include "services/string_list.hpp"
 #include "services/system_objects.hpp"
 #include "store/store_limits.hpp"
+#if defined(_WIN32)
+#include "objects/forms/form_object.hpp"
+#endif
 
 namespace tailrun {
 
@@ -42,8 +45,12 @@ Object& object_at(Runtime& rt, uint8_t kind, int32_t index) {
   return *object;
 }
 
-std::unique_ptr<Object> make_object(Runtime&, const KindInfo& kind) {
+std::unique_ptr<Object> make_object([[maybe_unused]] Runtime& rt, const KindInfo& kind) {
   switch (kind.code) {
+#if defined(_WIN32)
+    case kFormKind:
+      return std::make_unique<FormObject>(rt);
+#endif
     case kFontKind:
       return std::make_unique<FontObject>();
     case kMemoryStreamKind:

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "events/event_state.hpp"
 #include "image/runtime.hpp"
 #include "objects/kinds.hpp"
 #include "store/array_shape.hpp"
@@ -63,10 +64,14 @@ struct ObjectModel {
   std::array<std::unique_ptr<FileStreamObject>, kSingleObjects> file_streams;
   RecordTables records;
   os::Clipboard* clipboard = nullptr;  // the system's, taken on first use
+  EventState events;
 };
 
 // The object model of the runtime, made on first use.
 ObjectModel& objects_of(Runtime& rt);
+
+// The event delivery state of the runtime.
+inline EventState& event_state(Runtime& rt) { return objects_of(rt).events; }
 
 // The object at `index` in the registry of `kind`. An index outside the
 // registry raises the list's index error, an object of another class

@@ -45,3 +45,41 @@ run() {
   "$tools/tailbind" "$runtime" "$work/$name.img" -o "$work/$name.exe" || fail "cannot bind $name"
   (cd "$work" && timeout 120 $runner "./$name.exe" > stdout 2> stderr) || fail "$name exited with $?"
 }
+
+# start NAME [SOURCE]: as run, but in the background; finish waits for its end.
+program_pid=""
+start() {
+  local name=$1 source=${2:-$here/$1.tasm}
+  "$tools/tailasm" "$source" -o "$work/$name.img" || fail "cannot assemble $name"
+  "$tools/tailbind" "$runtime" "$work/$name.img" -o "$work/$name.exe" || fail "cannot bind $name"
+  (cd "$work" && exec timeout 120 $runner "./$name.exe" > stdout 2> stderr) &
+  program_pid=$!
+}
+
+finish() {
+  wait "$program_pid" || fail "the program exited with $?"
+}
+
+# wait_for_output PATTERN [SECONDS]: until a line of the program's output
+# matches (a grep pattern); fails after the bound (30 s).
+wait_for_output() {
+  local i limit=$(( ${2:-30} * 10 ))
+  for ((i = 0; i < limit; i++)); do
+    grep -q -- "$1" "$work/stdout" 2>/dev/null && return 0
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "no output line matching '$1'; the program wrote: $(cat "$work/stdout" 2>/dev/null)"
+}
+
+# wait_window TITLE: the X window of the program's window with that title.
+wait_window() {
+  timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -1 ||
+    fail "no window '$1' appeared"
+}
+
+# screenshot NAME: the whole display, kept beside the test's work as an artefact.
+screenshot() {
+  local dir=${TAILRUN_ARTEFACTS:-$here/../../build/gui-artefacts}
+  mkdir -p "$dir" && import -window root "$dir/$1.png"
+}

@@ -173,6 +173,7 @@ class Assembler {
   void member_operands(std::string_view forms, bool parenthesised);
   void member_operand(std::string_view forms, size_t at);
   void stream_reference(bool subscripts_allowed);
+  void object_reference();
   void array_operand();
   void field_operand();
   void registry_binary();
@@ -1412,14 +1413,26 @@ void Assembler::member_operands(std::string_view forms, bool parenthesised) {
 
 void Assembler::member_operand(std::string_view forms, size_t at) {
   switch (forms[at]) {
-    case 'n': case 'f': case 't': case 'x': expression(); return;
+    case 'n': case 'f': case 't': case 'x': case 'g': expression(); return;
     case 'l': item_list(); return;
+    case 'p': position_operand(false); return;
+    case 'r': put8(static_cast<int>(integer(0, 255))); return;
+    case 'o': object_reference(); return;
     case 'S': stream_reference(true); return;
     case 's': stream_reference(false); return;
     case 'A': array_operand(); return;
     case 'F': field_operand(); return;
     default: fail("bad operand form in a member table");
   }
+}
+
+// The reference tag first, then the kind.
+void Assembler::object_reference() {
+  if (!looks_like_object()) fail("expected an object such as Form[0]");
+  const ObjectName o = object_name();
+  put8(kTagOf[o.form]);
+  put8(o.kind);
+  object_index(o, true);
 }
 
 // Kind first, then the reference tag (8 for a plain index).

@@ -108,6 +108,7 @@ class Decoder {
   std::string object_member(uint8_t tag, bool query);
   std::string member_part(uint8_t kind, const std::string& object, bool query);
   std::string stream_reference(bool subscripts_allowed);
+  std::string object_reference();
   std::string array_operand();
   std::string field_operand();
   std::string registry_binary();
@@ -510,8 +511,16 @@ std::string Decoder::member_part(uint8_t kind, const std::string& object, bool q
     }
     std::string text;
     switch (f) {
-      case 'n': case 'f': case 't': case 'x': text = expression(); break;
+      case 'n': case 'f': case 't': case 'x': case 'g': text = expression(); break;
       case 'l': text = item_list(); break;
+      case 'r': text = std::to_string(r.u8()); break;
+      case 'p': {
+        const int32_t at = r.get<int32_t>();
+        if (entries) entries->push_back(at);
+        text = "\x01" + std::to_string(at) + ":" + std::to_string(at) + "\x02";
+        break;
+      }
+      case 'o': text = object_reference(); break;
       case 'S': text = stream_reference(true); break;
       case 's': text = stream_reference(false); break;
       case 'A': text = array_operand(); break;
@@ -523,6 +532,18 @@ std::string Decoder::member_part(uint8_t kind, const std::string& object, bool q
   }
   if (!any) return out;
   return query ? out + "(" + operands + ")" : out + " " + operands;
+}
+
+// The reference tag first, then the kind; written as the object itself.
+std::string Decoder::object_reference() {
+  const uint8_t tag = r.u8();
+  const uint8_t kind = r.u8();
+  if (tag == tailrun::kTagParameter)
+    return "param." + kind_text(kind) + "[" + std::to_string(r.u8()) + "]";
+  if (tag != tailrun::kTagObjectMember && tag != tailrun::kTagObjectArrayMember) throw Undecodable{};
+  std::string out = kind_text(kind) + "[" + std::to_string(r.get<int16_t>()) + "]";
+  if (tag == tailrun::kTagObjectArrayMember) out += subscripts();
+  return out;
 }
 
 std::string Decoder::stream_reference(bool subscripts_allowed) {

@@ -1,0 +1,19 @@
+// Statements and built-in functions that need windows: message boxes and the
+// last mouse position. On the Linux host the message boxes raise "Message
+// boxes need Windows".
+#pragma once
+
+#include "image/runtime.hpp"
+
+namespace tailrun {
+
+struct EvalState;
+enum class Flow : uint8_t;
+
+Flow stmt_show_message(Runtime& rt);  // text
+Flow stmt_message_box(Runtime& rt);   // text, caption, flags; the answer discarded
+void fn_message_box(Runtime& rt, EvalState& s);  // the pressed button
+void fn_mouse_x(Runtime& rt, EvalState& s);
+void fn_mouse_y(Runtime& rt, EvalState& s);
+
+}  // namespace tailrun

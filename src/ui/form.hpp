@@ -1,0 +1,111 @@
+// A top-level window: caption, bounds, colour, border style, window state,
+// showing (modeless and modal) and closing with a close action, a canvas,
+// and the mouse, key, paint, show and resize events reported to a listener.
+// Other parts may register message handlers that see every message of the
+// window first (socket notifications and the like).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/canvas.hpp"
+
+namespace tailrun::ui {
+
+enum class CloseAction : uint8_t { None = 0, Hide = 1, Free = 2, Minimize = 3 };
+enum class MouseButton : uint8_t { Left = 0, Right = 1, Middle = 2 };
+
+// Shift state: 256 Shift, 16 Alt, 1 Ctrl.
+int shift_code();
+
+class FormEvents {
+ public:
+  virtual ~FormEvents() = default;
+  virtual void on_click() {}
+  virtual void on_mouse_down(MouseButton, int /*x*/, int /*y*/, int /*shift*/) {}
+  virtual void on_mouse_up(MouseButton, int /*x*/, int /*y*/, int /*shift*/) {}
+  virtual void on_mouse_move(int /*x*/, int /*y*/, int /*shift*/) {}
+  virtual void on_key_down(int /*key*/, int /*shift*/) {}
+  virtual void on_key_press(int /*character*/) {}
+  virtual void on_key_up(int /*key*/, int /*shift*/) {}
+  virtual void on_show() {}
+  virtual void on_paint() {}
+  virtual void on_resize() {}
+  virtual void on_close(CloseAction& /*action*/) {}
+};
+
+// Sees a message before the window does; true when it handled it.
+class MessageHandler {
+ public:
+  virtual ~MessageHandler() = default;
+  virtual bool handle(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result) = 0;
+};
+
+class Form {
+ public:
+  Form();  // hidden, 320 x 240, with the system's default position
+  ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  HWND handle() const { return window_; }
+  Canvas& canvas() { return canvas_; }
+  void set_events(FormEvents* events) { events_ = events; }
+  void add_message_handler(MessageHandler* handler) { handlers_.push_back(handler); }
+  void remove_message_handler(MessageHandler* handler);
+
+  std::string caption() const;
+  void set_caption(const std::string& text);
+  RECT bounds() const;  // left, top, right, bottom on the screen
+  void set_bounds(int left, int top, int width, int height);
+  int client_width() const;
+  int client_height() const;
+  void set_client_size(int width, int height);
+  COLORREF color() const { return color_; }
+  void set_color(COLORREF color);
+  int border_style() const { return border_style_; }
+  void set_border_style(int style);
+  int window_state() const;
+  void set_window_state(int state);
+  bool visible() const { return IsWindowVisible(window_) != FALSE; }
+  void set_visible(bool visible);
+  bool enabled() const { return IsWindowEnabled(window_) != FALSE; }
+  void set_enabled(bool enabled) { EnableWindow(window_, enabled); }
+  void center_on_screen();
+  void repaint();
+
+  void show();
+  void hide() { set_visible(false); }
+  // Closes as the user does: asks the listener for the close action, then
+  // hides, minimizes or does nothing. A modal form ends its modal loop.
+  void close();
+  // Shows the form and runs the message loop until its modal result is set
+  // (or it is closed or hidden); returns the modal result.
+  int show_modal();
+  int modal_result() const { return modal_result_; }
+  void set_modal_result(int result) { modal_result_ = result; }
+
+  LRESULT window_procedure(UINT message, WPARAM w, LPARAM l);
+
+ private:
+  bool mouse_message(UINT message, WPARAM w, LPARAM l);
+  bool key_message(UINT message, WPARAM w);
+  void paint();
+  CloseAction ask_close_action();
+
+  HWND window_ = nullptr;
+  Canvas canvas_;
+  FormEvents* events_ = nullptr;
+  std::vector<MessageHandler*> handlers_;
+  COLORREF color_;
+  HBRUSH background_ = nullptr;
+  int border_style_ = 2;
+  int modal_result_ = 0;
+  bool modal_ = false;
+  bool clicked_ = false;
+};
+
+}  // namespace tailrun::ui
