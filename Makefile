@@ -24,7 +24,7 @@ demo: build
 	build/host/tailbind build/win32/tailrun.exe build/hello.img -o build/hello.exe
 	build/host/tailbind build/win64/tailrun.exe build/hello.img -o build/hello64.exe
 	@scripts/wine-prefix
-	scripts/wine-run build/hello64.exe
+	scripts/wine-run build/hello64.exe; status=$$?; scripts/wine-prefix stop; exit $$status
 
 # Every test of the three builds: the host build, the Windows test build under
 # Wine (the prefix and its server live for the run), then the product in the

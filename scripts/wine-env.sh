@@ -9,3 +9,7 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wine64=/usr/lib/wine/wine64
 [ -x "$wine64" ] || wine64=$(command -v wine64 || echo wine64)
+# The session's services, started with the Wine server by scripts/wine-prefix:
+# one X display and one print spooler that every program of the session
+# shares (Wine keeps one desktop and one list of printers per server).
+session_dir="$WINEPREFIX-session"

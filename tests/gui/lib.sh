@@ -1,8 +1,7 @@
 # Helpers of the window tests, sourced by each test script:
 #   test.sh TOOLS RUNTIME [RUNNER]
 # TOOLS holds tailasm and tailbind; RUNTIME is the Windows runtime to bind to;
-# RUNNER runs it (scripts/wine-run). Each test has an X server of its own
-# (Xvfb on a free display), so that tests may run side by side.
+# RUNNER runs it (scripts/wine-run).
 set -uo pipefail
 
 tools=$1
@@ -24,8 +23,17 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on the first free display and points DISPLAY at it.
+# Points DISPLAY at the Wine session's display (scripts/wine-prefix): Wine
+# keeps one desktop and one clipboard per server, on the display its first
+# program saw, so every program of a session shares it and the window tests
+# take turns. Without a session, the test starts an Xvfb of its own.
 start_display() {
+  local session_env
+  session_env=$(source "$here/../../scripts/wine-env.sh" && echo "$session_dir/env")
+  if [ -f "$session_env" ]; then
+    source "$session_env"
+    return 0
+  fi
   Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp > "$work/display" 2> "$work/xvfb.log" &
   xvfb_pid=$!
   local i

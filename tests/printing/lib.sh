@@ -1,9 +1,8 @@
 # Helpers of the printing tests, sourced by each test script:
 #   test.sh TOOLS RUNTIME [RUNNER]
-# Each test has a print spooler of its own: a CUPS daemon with a private
-# configuration, listening on a socket in the test's folder (CUPS_SERVER points
-# the Windows side at it), with one PDF queue as the default printer. Jobs land
-# as PDF files in the printing user's ~/PDF, named after the job title.
+# The printer is the PDF printer of a private CUPS spooler (scripts/print-spooler);
+# jobs land as PDF files in the printing user's ~/PDF, named after the job
+# title, which each test makes unique.
 set -uo pipefail
 
 tools=$1
@@ -11,12 +10,12 @@ runtime=$2
 runner=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
-cupsd_pid=""
+own_spooler=""
 job_name="tailrun-print-$$-$RANDOM"
 pdf_dir="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
 
 cleanup() {
-  [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null
+  [ -n "$own_spooler" ] && "$here/../../scripts/print-spooler" stop "$own_spooler"
   rm -f "$pdf_dir/$job_name"*.pdf
   rm -rf "$work"
 }
@@ -25,51 +24,23 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   [ -f "$work/stderr" ] && { echo "--- stderr:"; cat "$work/stderr"; }
-  [ -f "$work/cups/log/error_log" ] && { echo "--- spooler:"; tail -20 "$work/cups/log/error_log"; }
+  [ -n "${CUPS_SERVER:-}" ] && { echo "--- spooler:"; tail -20 "$(dirname "$CUPS_SERVER")/log/error_log"; }
   exit 1
 }
 
+# Points CUPS_SERVER at the Wine session's spooler (scripts/wine-prefix):
+# Wine keeps one list of printers per server, so every program of a session
+# must see the same spooler. Without a session, the test starts one of its own.
 start_spooler() {
-  [ "$(id -u)" = 0 ] || fail "the PDF printer's backend runs only for root"
-  local c="$work/cups"
-  # The spooler's filters run as an unprivileged user and read the spool.
-  chmod 755 "$work"
-  mkdir -p "$c/etc/ppd" "$c/spool" "$c/tmp" "$c/cache" "$c/run" "$c/log"
-  cat > "$c/etc/cupsd.conf" <<CONF
-Listen $c/cups.sock
-Browsing No
-WebInterface No
-LogLevel warn
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Location /admin>
-  Order allow,deny
-  Allow all
-</Location>
-CONF
-  cat > "$c/cups-files.conf" <<CONF
-ServerRoot $c/etc
-RequestRoot $c/spool
-TempDir $c/tmp
-CacheDir $c/cache
-StateDir $c/run
-ErrorLog $c/log/error_log
-AccessLog $c/log/access_log
-PageLog $c/log/page_log
-CONF
-  cupsd -f -c "$c/etc/cupsd.conf" -s "$c/cups-files.conf" > "$c/log/cupsd.out" 2>&1 &
-  cupsd_pid=$!
-  export CUPS_SERVER="$c/cups.sock"
-  local i
-  for i in $(seq 100); do
-    lpstat -r 2>/dev/null | grep -q "is running" && break
-    sleep 0.1
-  done
-  lpadmin -p TailrunPDF -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null ||
-    fail "cannot add the PDF queue"
-  lpadmin -d TailrunPDF || fail "cannot make the PDF queue the default"
+  local session_env
+  session_env=$(source "$here/../../scripts/wine-env.sh" && echo "$session_dir/env")
+  [ -f "$session_env" ] && source "$session_env"
+  if [ -z "${CUPS_SERVER:-}" ]; then
+    chmod 755 "$work"
+    "$here/../../scripts/print-spooler" start "$work/spooler" || fail "no print spooler"
+    own_spooler="$work/spooler"
+    export CUPS_SERVER="$work/spooler/cups.sock"
+  fi
 }
 
 # run NAME: assembles NAME.tasm, binds it under the job's name (the job title

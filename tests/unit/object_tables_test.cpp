@@ -11,7 +11,7 @@ namespace {
 
 bool known_forms(std::string_view forms) {
   if (forms == "*" || forms == kNoSide) return true;
-  return forms.find_first_not_of("nftxilSsAF") == std::string_view::npos;
+  return forms.find_first_not_of("nftxilSsAFporg") == std::string_view::npos;
 }
 
 TEST(ObjectTables, BuiltKindsAnswerEveryMemberTheirTablesList) {
@@ -34,11 +34,27 @@ TEST(ObjectTables, BuiltKindsAnswerEveryMemberTheirTablesList) {
       EXPECT_TRUE(known_forms(row.statement));
       EXPECT_TRUE(known_forms(row.query));
       EXPECT_NE(row.query, "*");  // queries have no irregular layouts
+      // A side that does not exist has no action; one that exists may still
+      // be unbuilt (it then raises "Not implemented yet").
+      EXPECT_TRUE(row.statement != kNoSide || row.run == nullptr);
+      EXPECT_TRUE(row.query != kNoSide || row.answer == nullptr);
+    }
+  }
+  EXPECT_GE(built, 5);  // streams, string lists and the two records at least
+}
+
+TEST(ObjectTables, FinishedKindsAnswerEverySide) {
+  for (const char* name : {"Font", "FileStream", "MemoryStream", "Rect", "NotifyIconData",
+                           "Registry", "StringList", "Clipboard"}) {
+    const KindInfo* kind = find_kind(name);
+    ASSERT_NE(kind, nullptr) << name;
+    ASSERT_NE(kind->members, nullptr) << name;
+    for (const MemberInfo& row : kind->members->rows) {
+      SCOPED_TRACE(std::string(name) + "." + std::string(row.name));
       EXPECT_EQ(row.statement == kNoSide, row.run == nullptr);
       EXPECT_EQ(row.query == kNoSide, row.answer == nullptr);
     }
   }
-  EXPECT_GE(built, 5);  // streams, string lists and the two records at least
 }
 
 TEST(ObjectTables, CodesWithoutObjectsHaveNoRow) {
