@@ -14,5 +14,7 @@ extern const MemberTable kClipboardMembers;       // services/clipboard_members.
 extern const MemberTable kFontMembers;            // objects/font.cpp
 extern const MemberTable kRectMembers;            // objects/records.cpp
 extern const MemberTable kNotifyIconDataMembers;  // objects/records.cpp
+extern const MemberTable kOleObjectMembers;       // ole/ole_object_members.cpp
+extern const MemberTable kOleContainerMembers;    // ole/ole_container_members.cpp
 
 }  // namespace tailrun

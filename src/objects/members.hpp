@@ -11,6 +11,8 @@
 //   s  stream reference whose tag 29 reads no subscripts
 //   A  array operand: tag, VarType, array number or slot, subscripts, count expression
 //   F  structure array field: form byte, structure, field type, field number
+//   O  object reference: reference tag, kind, index or slot, subscripts for tag 29
+//   P  handler position: a signed 32-bit code position, read directly
 //   *  the layout is irregular; the row's own codec in the tools handles it
 // A side whose forms are "-" does not exist: the code reads nothing there.
 #pragma once

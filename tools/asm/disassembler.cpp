@@ -111,6 +111,8 @@ class Decoder {
   std::string array_operand();
   std::string field_operand();
   std::string registry_binary();
+  std::string object_reference();
+  std::string automation_call();
   std::string object_declaration(std::string out, uint8_t kind, uint8_t form,
                                  const std::string& dims);
   std::vector<int64_t>* entries = nullptr;  // routine entries that calls name
@@ -497,8 +499,10 @@ std::string Decoder::member_part(uint8_t kind, const std::string& object, bool q
   std::string out = object + member_text(kind, code);
   const std::string_view forms = member_forms(kind, code, query);
   if (forms == "*") {
-    if (query || kind != tailrun::kRegistryKind) throw Undecodable{};
-    return out + " " + registry_binary();
+    if (query) throw Undecodable{};
+    if (kind == tailrun::kRegistryKind) return out + " " + registry_binary();
+    if (is_automation_call(kind, code)) return out + " " + automation_call();
+    throw Undecodable{};
   }
   std::string operands;
   bool any = false;
@@ -516,6 +520,13 @@ std::string Decoder::member_part(uint8_t kind, const std::string& object, bool q
       case 's': text = stream_reference(false); break;
       case 'A': text = array_operand(); break;
       case 'F': text = field_operand(); break;
+      case 'O': text = object_reference(); break;
+      case 'P': {
+        const int32_t at = r.get<int32_t>();
+        if (entries) entries->push_back(at);
+        text = "\x01" + std::to_string(at) + ":" + std::to_string(at) + "\x02";
+        break;
+      }
       default: throw Undecodable{};
     }
     operands += (any ? ", " : "") + text;
@@ -566,6 +577,27 @@ std::string Decoder::field_operand() {
   const std::string type = t >= 14 && t <= 21 ? type_name(static_cast<uint8_t>(t - 13))
                                               : "type#" + std::to_string(t);
   return out + "." + type + "[" + std::to_string(r.get<uint16_t>()) + "]";
+}
+
+std::string Decoder::object_reference() {
+  const uint8_t tag = r.u8();
+  const uint8_t kind = r.u8();
+  if (tag == tailrun::kTagParameter)
+    return "param." + kind_text(kind) + "[" + std::to_string(r.u8()) + "]";
+  if (tag != tailrun::kTagObjectMember && tag != tailrun::kTagObjectArrayMember) throw Undecodable{};
+  std::string out = kind_text(kind) + "[" + std::to_string(r.get<int16_t>()) + "]";
+  if (tag == tailrun::kTagObjectArrayMember) out += subscripts();
+  return out;
+}
+
+// name, [arguments] (mode 0) or name, [indexes], value (mode 1).
+std::string Decoder::automation_call() {
+  if (r.u8() != 1) throw Undecodable{};
+  std::string out = expression() + ", " + item_list();
+  const uint8_t mode = r.u8();
+  if (mode == 1) return out + ", " + expression();
+  if (mode != 0) throw Undecodable{};
+  return out;
 }
 
 std::string Decoder::registry_binary() {
