@@ -81,7 +81,8 @@ Value member_id_query(const MemberCall& call) {
   return Value::from_number(look_up_member(o, automation_of(o, call.index), name));
 }
 
-void release(const MemberCall& call) { this_object(call).automation.reset(); }
+// Lets the server's object go, and the object the last query yielded.
+void release(const MemberCall& call) { this_object(call).release_outside(); }
 
 // O.name := another OleObject, by reference: ignored byte, name, the object
 // (kind, tag, index or slot; no subscripts), ignored byte.
