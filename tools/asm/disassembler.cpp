@@ -593,7 +593,8 @@ std::string Decoder::object_reference() {
 // name, [arguments] (mode 0) or name, [indexes], value (mode 1).
 std::string Decoder::automation_call() {
   if (r.u8() != 1) throw Undecodable{};
-  std::string out = expression() + ", " + item_list();
+  std::string out = expression();
+  out += ", " + item_list();
   const uint8_t mode = r.u8();
   if (mode == 1) return out + ", " + expression();
   if (mode != 0) throw Undecodable{};
