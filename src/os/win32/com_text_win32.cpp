@@ -28,6 +28,39 @@ std::string ansi_text(BSTR text) {
   return text == nullptr ? std::string() : ansi_text(text, static_cast<int>(SysStringLen(text)));
 }
 
+namespace {
+
+// Texts for the results automation meets most, where the system has none.
+struct KnownError {
+  HRESULT hr;
+  const char* text;
+};
+constexpr KnownError kKnownErrors[] = {
+    {CO_E_CLASSSTRING, "Invalid class string"},
+    {REGDB_E_CLASSNOTREG, "Class not registered"},
+    {CO_E_SERVER_EXEC_FAILURE, "Server execution failed"},
+    {MK_E_UNAVAILABLE, "Operation unavailable"},
+    {E_NOINTERFACE, "No such interface supported"},
+    {DISP_E_UNKNOWNNAME, "Unknown name"},
+    {DISP_E_MEMBERNOTFOUND, "Member not found"},
+    {DISP_E_TYPEMISMATCH, "Type mismatch"},
+    {DISP_E_BADPARAMCOUNT, "Invalid number of parameters"},
+    {DISP_E_PARAMNOTOPTIONAL, "Parameter not optional"},
+    {DISP_E_PARAMNOTFOUND, "Parameter not found"},
+    {DISP_E_BADINDEX, "Invalid index"},
+    {DISP_E_OVERFLOW, "Out of present range"},
+    {DISP_E_BADVARTYPE, "Bad variable type"},
+    {DISP_E_EXCEPTION, "Exception occurred"},
+};
+
+std::string known_error_text(HRESULT hr) {
+  for (const KnownError& e : kKnownErrors)
+    if (e.hr == hr) return e.text;
+  return {};
+}
+
+}  // namespace
+
 std::string com_error_text(HRESULT hr) {
   char* buffer = nullptr;
   const DWORD n = FormatMessageA(
@@ -38,6 +71,7 @@ std::string com_error_text(HRESULT hr) {
   while (!text.empty() &&
          (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
     text.pop_back();
+  if (text.empty()) text = known_error_text(hr);
   char code[32];
   std::snprintf(code, sizeof code, "OLE error 0x%08lX", static_cast<unsigned long>(hr));
   return text.empty() ? std::string(code) : text + " (" + (code + 10) + ")";
