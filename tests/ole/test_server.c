@@ -17,7 +17,8 @@
      Child           read: a new object one level deeper; write by
                      reference: the object is kept and read back after
      Fail(text)      raises a server error with source and description
-     Publish()       registers this object as the running instance */
+     Publish()       registers this object as the running instance
+     Withdraw()      takes the registration back */
 #define COBJMACROS
 #include <windows.h>
 #include <ole2.h>
@@ -34,9 +35,13 @@ static const wchar_t kProgId[] = L"Tailrun.TestServer";
 static LONG live_objects = 0;
 static HMODULE this_module = NULL;
 
-enum { kTypeOf = 1, kEcho, kMake, kSum, kCell, kValue, kName, kDepth, kChild, kFail, kPublish };
-static const wchar_t* const kNames[] = {NULL,    L"TypeOf", L"Echo",  L"Make",  L"Sum",    L"Cell",
-                                        L"Value", L"Name",   L"Depth", L"Child", L"Fail", L"Publish"};
+enum {
+  kTypeOf = 1, kEcho, kMake, kSum, kCell, kValue, kName, kDepth, kChild, kFail, kPublish, kWithdraw
+};
+static const wchar_t* const kNames[] = {NULL,     L"TypeOf", L"Echo",    L"Make",  L"Sum",
+                                        L"Cell",  L"Value",  L"Name",    L"Depth", L"Child",
+                                        L"Fail",  L"Publish", L"Withdraw"};
+static DWORD published = 0; /* the running-object registration, 0 when none */
 enum { kMemberCount = sizeof kNames / sizeof kNames[0] };
 
 typedef struct Server {
@@ -164,7 +169,7 @@ static HRESULT raise_error(EXCEPINFO* e, VARIANT* text) {
 }
 
 static HRESULT method(Server* s, DISPID id, DISPPARAMS* p, VARIANT* r, EXCEPINFO* e, UINT* bad) {
-  static const UINT arity[] = {0, 1, 1, 1, 2, 0, 0, 0, 0, 0, 1, 0};
+  static const UINT arity[] = {0, 1, 1, 1, 2, 0, 0, 0, 0, 0, 1, 0, 0};
   LONG a = 0, b = 0;
   HRESULT hr;
   if (p->cArgs != arity[id]) return DISP_E_BADPARAMCOUNT;
@@ -188,12 +193,15 @@ static HRESULT method(Server* s, DISPID id, DISPPARAMS* p, VARIANT* r, EXCEPINFO
     }
     case kFail:
       return raise_error(e, arg(p, 0));
-    case kPublish: {
-      DWORD cookie = 0;
-      hr = RegisterActiveObject((IUnknown*)&s->iface, &kTestClass, ACTIVEOBJECT_STRONG, &cookie);
+    case kPublish:
+      if (published) return E_UNEXPECTED;
+      hr = RegisterActiveObject((IUnknown*)&s->iface, &kTestClass, ACTIVEOBJECT_STRONG, &published);
       if (r && SUCCEEDED(hr)) V_VT(r) = VT_I4, V_I4(r) = 1;
       return hr;
-    }
+    case kWithdraw:
+      hr = published ? RevokeActiveObject(published, NULL) : S_OK;
+      published = 0;
+      return hr;
   }
   (void)a, (void)b;
   return DISP_E_MEMBERNOTFOUND;
@@ -264,7 +272,8 @@ static HRESULT property_put(Server* s, DISPID id, WORD flags, DISPPARAMS* p, UIN
 }
 
 static int is_method(DISPID id) {
-  return id == kTypeOf || id == kEcho || id == kMake || id == kSum || id == kFail || id == kPublish;
+  return id == kTypeOf || id == kEcho || id == kMake || id == kSum || id == kFail || id == kPublish ||
+         id == kWithdraw;
 }
 
 static HRESULT WINAPI Invoke_(IDispatch* d, DISPID id, REFIID iid, LCID l, WORD flags,
