@@ -20,9 +20,9 @@
      Publish()       registers this object as the running instance
      Withdraw()      takes the registration back */
 #define COBJMACROS
-#include <windows.h>
 #include <ole2.h>
 #include <oleauto.h>
+#include <windows.h>
 
 static const CLSID kTestClass = {
     0x6b1d0f52, 0x8c1e, 0x4f3a, {0x9a, 0x53, 0x2e, 0x7c, 0x5b, 0x1a, 0x00, 0x01}};
@@ -36,11 +36,22 @@ static LONG live_objects = 0;
 static HMODULE this_module = NULL;
 
 enum {
-  kTypeOf = 1, kEcho, kMake, kSum, kCell, kValue, kName, kDepth, kChild, kFail, kPublish, kWithdraw
+  kTypeOf = 1,
+  kEcho,
+  kMake,
+  kSum,
+  kCell,
+  kValue,
+  kName,
+  kDepth,
+  kChild,
+  kFail,
+  kPublish,
+  kWithdraw
 };
-static const wchar_t* const kNames[] = {NULL,     L"TypeOf", L"Echo",    L"Make",  L"Sum",
-                                        L"Cell",  L"Value",  L"Name",    L"Depth", L"Child",
-                                        L"Fail",  L"Publish", L"Withdraw"};
+static const wchar_t* const kNames[] = {NULL,    L"TypeOf",  L"Echo",    L"Make",  L"Sum",
+                                        L"Cell", L"Value",   L"Name",    L"Depth", L"Child",
+                                        L"Fail", L"Publish", L"Withdraw"};
 static DWORD published = 0; /* the running-object registration, 0 when none */
 enum { kMemberCount = sizeof kNames / sizeof kNames[0] };
 
@@ -97,8 +108,8 @@ static HRESULT WINAPI GetTypeInfo_(IDispatch* d, UINT i, LCID l, ITypeInfo** t) 
   return E_NOTIMPL;
 }
 
-static HRESULT WINAPI GetIDsOfNames_(IDispatch* d, REFIID iid, LPOLESTR* names, UINT count,
-                                     LCID l, DISPID* ids) {
+static HRESULT WINAPI GetIDsOfNames_(IDispatch* d, REFIID iid, LPOLESTR* names, UINT count, LCID l,
+                                     DISPID* ids) {
   HRESULT hr = S_OK;
   (void)d, (void)iid, (void)l;
   for (UINT i = 0; i < count; ++i) {
@@ -127,28 +138,74 @@ static HRESULT int_arg(DISPPARAMS* p, UINT i, LONG* out, UINT* bad) {
 
 static HRESULT make_value(LONG vt, VARIANT* r, int depth) {
   switch (vt) {
-    case VT_EMPTY: break;
-    case VT_NULL: V_VT(r) = VT_NULL; break;
-    case VT_I2: V_VT(r) = VT_I2; V_I2(r) = -12; break;
-    case VT_I4: V_VT(r) = VT_I4; V_I4(r) = 123456; break;
-    case VT_R4: V_VT(r) = VT_R4; V_R4(r) = 1.5f; break;
-    case VT_R8: V_VT(r) = VT_R8; V_R8(r) = 2.25; break;
-    case VT_CY: V_VT(r) = VT_CY; V_CY(r).int64 = 123456; break; /* 12.3456 */
-    case VT_DATE: V_VT(r) = VT_DATE; V_DATE(r) = 45000.5; break;
-    case VT_BSTR: V_VT(r) = VT_BSTR; V_BSTR(r) = SysAllocString(L"text"); break;
-    case VT_DISPATCH: V_VT(r) = VT_DISPATCH; V_DISPATCH(r) = new_server(depth + 1); break;
-    case VT_ERROR: V_VT(r) = VT_ERROR; V_ERROR(r) = DISP_E_PARAMNOTFOUND; break;
-    case VT_BOOL: V_VT(r) = VT_BOOL; V_BOOL(r) = VARIANT_TRUE; break;
-    case VT_UI1: V_VT(r) = VT_UI1; V_UI1(r) = 200; break;
-    case VT_UI4: V_VT(r) = VT_UI4; V_UI4(r) = 4000000000u; break;
-    case VT_I8: V_VT(r) = VT_I8; V_I8(r) = 10000000000LL; break;
-    case VT_BYREF | VT_I4: V_VT(r) = VT_BYREF | VT_I4; V_I4REF(r) = &by_ref_number; break;
+    case VT_EMPTY:
+      break;
+    case VT_NULL:
+      V_VT(r) = VT_NULL;
+      break;
+    case VT_I2:
+      V_VT(r) = VT_I2;
+      V_I2(r) = -12;
+      break;
+    case VT_I4:
+      V_VT(r) = VT_I4;
+      V_I4(r) = 123456;
+      break;
+    case VT_R4:
+      V_VT(r) = VT_R4;
+      V_R4(r) = 1.5f;
+      break;
+    case VT_R8:
+      V_VT(r) = VT_R8;
+      V_R8(r) = 2.25;
+      break;
+    case VT_CY:
+      V_VT(r) = VT_CY;
+      V_CY(r).int64 = 123456;
+      break; /* 12.3456 */
+    case VT_DATE:
+      V_VT(r) = VT_DATE;
+      V_DATE(r) = 45000.5;
+      break;
+    case VT_BSTR:
+      V_VT(r) = VT_BSTR;
+      V_BSTR(r) = SysAllocString(L"text");
+      break;
+    case VT_DISPATCH:
+      V_VT(r) = VT_DISPATCH;
+      V_DISPATCH(r) = new_server(depth + 1);
+      break;
+    case VT_ERROR:
+      V_VT(r) = VT_ERROR;
+      V_ERROR(r) = DISP_E_PARAMNOTFOUND;
+      break;
+    case VT_BOOL:
+      V_VT(r) = VT_BOOL;
+      V_BOOL(r) = VARIANT_TRUE;
+      break;
+    case VT_UI1:
+      V_VT(r) = VT_UI1;
+      V_UI1(r) = 200;
+      break;
+    case VT_UI4:
+      V_VT(r) = VT_UI4;
+      V_UI4(r) = 4000000000u;
+      break;
+    case VT_I8:
+      V_VT(r) = VT_I8;
+      V_I8(r) = 10000000000LL;
+      break;
+    case VT_BYREF | VT_I4:
+      V_VT(r) = VT_BYREF | VT_I4;
+      V_I4REF(r) = &by_ref_number;
+      break;
     case VT_BYREF | VT_BSTR:
       if (!by_ref_text) by_ref_text = SysAllocString(L"by reference");
       V_VT(r) = VT_BYREF | VT_BSTR;
       V_BSTRREF(r) = &by_ref_text;
       break;
-    default: return DISP_E_BADVARTYPE;
+    default:
+      return DISP_E_BADVARTYPE;
   }
   return S_OK;
 }
@@ -219,9 +276,14 @@ static HRESULT property_get(Server* s, DISPID id, DISPPARAMS* p, VARIANT* r, UIN
       if (row < 0 || row > 3 || col < 0 || col > 3) return DISP_E_BADINDEX;
       V_VT(r) = VT_R8, V_R8(r) = s->cells[row][col];
       return S_OK;
-    case kValue: return VariantCopy(r, &s->value);
-    case kName: V_VT(r) = VT_BSTR, V_BSTR(r) = SysAllocString(s->name ? s->name : L""); return S_OK;
-    case kDepth: V_VT(r) = VT_I4, V_I4(r) = s->depth; return S_OK;
+    case kValue:
+      return VariantCopy(r, &s->value);
+    case kName:
+      V_VT(r) = VT_BSTR, V_BSTR(r) = SysAllocString(s->name ? s->name : L"");
+      return S_OK;
+    case kDepth:
+      V_VT(r) = VT_I4, V_I4(r) = s->depth;
+      return S_OK;
     case kChild:
       V_VT(r) = VT_DISPATCH;
       if (s->child) {
@@ -243,7 +305,8 @@ static HRESULT property_put(Server* s, DISPID id, WORD flags, DISPPARAMS* p, UIN
     return DISP_E_PARAMNOTOPTIONAL;
   VARIANT* value = &p->rgvarg[0];
   if (id == kChild) {
-    if (!(flags & DISPATCH_PROPERTYPUTREF) || V_VT(value) != VT_DISPATCH) return DISP_E_TYPEMISMATCH;
+    if (!(flags & DISPATCH_PROPERTYPUTREF) || V_VT(value) != VT_DISPATCH)
+      return DISP_E_TYPEMISMATCH;
     if (s->child) IDispatch_Release(s->child);
     s->child = V_DISPATCH(value);
     if (s->child) IDispatch_AddRef(s->child);
@@ -260,7 +323,8 @@ static HRESULT property_put(Server* s, DISPID id, WORD flags, DISPPARAMS* p, UIN
       if (FAILED(VariantChangeType(&v, value, 0, VT_R8))) return DISP_E_TYPEMISMATCH;
       s->cells[row][col] = V_R8(&v);
       return S_OK;
-    case kValue: return VariantCopyInd(&s->value, value);
+    case kValue:
+      return VariantCopyInd(&s->value, value);
     case kName:
       VariantInit(&v);
       if (FAILED(VariantChangeType(&v, value, 0, VT_BSTR))) return DISP_E_TYPEMISMATCH;
@@ -272,8 +336,8 @@ static HRESULT property_put(Server* s, DISPID id, WORD flags, DISPPARAMS* p, UIN
 }
 
 static int is_method(DISPID id) {
-  return id == kTypeOf || id == kEcho || id == kMake || id == kSum || id == kFail || id == kPublish ||
-         id == kWithdraw;
+  return id == kTypeOf || id == kEcho || id == kMake || id == kSum || id == kFail ||
+         id == kPublish || id == kWithdraw;
 }
 
 static HRESULT WINAPI Invoke_(IDispatch* d, DISPID id, REFIID iid, LCID l, WORD flags,
@@ -284,13 +348,15 @@ static HRESULT WINAPI Invoke_(IDispatch* d, DISPID id, REFIID iid, LCID l, WORD 
   if (!bad) bad = &ignored;
   if (id <= 0 || id >= kMemberCount) return DISP_E_MEMBERNOTFOUND;
   if (r) VariantInit(r);
-  if (is_method(id)) return (flags & DISPATCH_METHOD) ? method(s, id, p, r, e, bad) : DISP_E_MEMBERNOTFOUND;
-  if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) return property_put(s, id, flags, p, bad);
+  if (is_method(id))
+    return (flags & DISPATCH_METHOD) ? method(s, id, p, r, e, bad) : DISP_E_MEMBERNOTFOUND;
+  if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))
+    return property_put(s, id, flags, p, bad);
   if (flags & DISPATCH_PROPERTYGET) return property_get(s, id, p, r, bad);
   return DISP_E_MEMBERNOTFOUND;
 }
 
-static IDispatchVtbl server_vtbl = {QueryInterface_, AddRef_, Release_, GetTypeInfoCount_,
+static IDispatchVtbl server_vtbl = {QueryInterface_, AddRef_,        Release_, GetTypeInfoCount_,
                                     GetTypeInfo_,    GetIDsOfNames_, Invoke_};
 
 static IDispatch* new_server(int depth) {
@@ -314,8 +380,14 @@ static HRESULT WINAPI CfQueryInterface(IClassFactory* f, REFIID iid, void** out)
   *out = NULL;
   return E_NOINTERFACE;
 }
-static ULONG WINAPI CfAddRef(IClassFactory* f) { (void)f; return 2; }
-static ULONG WINAPI CfRelease(IClassFactory* f) { (void)f; return 1; }
+static ULONG WINAPI CfAddRef(IClassFactory* f) {
+  (void)f;
+  return 2;
+}
+static ULONG WINAPI CfRelease(IClassFactory* f) {
+  (void)f;
+  return 1;
+}
 static HRESULT WINAPI CfCreateInstance(IClassFactory* f, IUnknown* outer, REFIID iid, void** out) {
   (void)f;
   *out = NULL;
@@ -326,7 +398,10 @@ static HRESULT WINAPI CfCreateInstance(IClassFactory* f, IUnknown* outer, REFIID
   IDispatch_Release(d);
   return hr;
 }
-static HRESULT WINAPI CfLockServer(IClassFactory* f, BOOL lock) { (void)f, (void)lock; return S_OK; }
+static HRESULT WINAPI CfLockServer(IClassFactory* f, BOOL lock) {
+  (void)f, (void)lock;
+  return S_OK;
+}
 static IClassFactoryVtbl factory_vtbl = {CfQueryInterface, CfAddRef, CfRelease, CfCreateInstance,
                                          CfLockServer};
 static IClassFactory factory = {&factory_vtbl};
