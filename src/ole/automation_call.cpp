@@ -14,8 +14,6 @@ namespace tailrun {
 
 namespace {
 
-// A call passes at most this many arguments (its descriptor counts them in a byte).
-constexpr size_t kMaxArguments = 255;
 constexpr uint8_t kPropertyWriteMode = 1;
 
 // A text stays a text; an integral number in the signed 32-bit range is a
@@ -38,7 +36,6 @@ os::AutomationArgument argument_of(const Value& v) {
 }
 
 void append_argument(Runtime& rt, std::vector<os::AutomationArgument>& arguments) {
-  if (arguments.size() == kMaxArguments) raise("Too many arguments in an OLE call");
   arguments.push_back(argument_of(eval_value(rt)));
 }
 

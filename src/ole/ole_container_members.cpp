@@ -75,15 +75,26 @@ Value handle_query(const MemberCall& call) {
   raise("Control 'OleContainer " + std::to_string(call.index) + "' has no parent window");
 }
 
-// Parent: only "no parent" (kind 0, index 0) can be set while there are no
-// forms, panels or boxes to place the container on.
+// The kinds an object reference can name; any other kind names no object
+// when its index is 0.
+bool names_objects(uint8_t kind) {
+  for (uint8_t k : {30, 33, 34, 37, 38, 43, 50, 53, 57, 66, 69, 70, 74})
+    if (k == kind) return true;
+  return false;
+}
+
+// Parent: only "no parent" can be set while there are no forms, panels or
+// boxes to place the container on.
 void parent(const MemberCall& call) {
   const ObjectName p = read_object_reference(call.rt);
   container(call);
-  if (p.index == 0 && (p.kind == 0 || find_kind(p.kind) == nullptr)) return;
+  if (!names_objects(p.kind)) {
+    if (p.index == 0) return;
+    raise("An object of kind " + std::to_string(p.kind) + " cannot be a parent");
+  }
   const KindInfo* kind = find_kind(p.kind);
   if (kind != nullptr && kind->availability != Availability::Built) raise_unavailable(*kind);
-  raise_invalid_cast();
+  raise_invalid_cast();  // fonts and string lists hold no controls
 }
 
 // ---- kept properties
