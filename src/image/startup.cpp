@@ -10,12 +10,15 @@
 #include "exec/printer_output.hpp"
 #include "image/loader.hpp"
 #include "native/library_call.hpp"
+#include "objects/object_model.hpp"
+#include "os/automation.hpp"
 #include "os/os.hpp"
 
 namespace tailrun {
 
 void start_runtime(Runtime& rt, std::vector<std::string> command_line) {
   os::start_services();
+  os::start_automation();
   rt.format = with_regional_settings(rt.format, os::regional_settings());
   rt.format.decimal_separator = '.';
   rt.printer_closed = true;
@@ -42,7 +45,9 @@ void shutdown_runtime(Runtime& rt) {
   rt.code.clear();
   rt.expressions.clear();
   rt.resource_scratch.clear();
-  close_printer(rt);  // the print job is finished and printed
+  close_printer(rt);            // the print job is finished and printed
+  release_outside_objects(rt);  // servers' objects go before COM ends
+  os::stop_automation();
   os::stop_services();
 }
 

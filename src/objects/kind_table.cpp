@@ -13,7 +13,7 @@ using enum SetUp;
 
 constexpr Availability kLater = Availability::Later;
 constexpr Availability kBuilt = Availability::Built;
-// The registry, the clipboard, forms and the application are services of Windows.
+// The registry, the clipboard, forms, the application and OLE are services of Windows.
 #if defined(_WIN32)
 constexpr Availability kWindows = Availability::Built;
 #else
@@ -70,9 +70,9 @@ constexpr KindInfo kKinds[] = {
     {79, "Splitter", Registry, Redim, Index, kLater, nullptr},
     {80, "Header", Registry, Declare, Index, kLater, nullptr},
     {83, "TreeView", Registry, Redim, Index, kLater, nullptr},
-    {84, "OleObject", Registry, Redim, Nothing, kLater, nullptr},
+    {84, "OleObject", Registry, Redim, Nothing, kWindows, &kOleObjectMembers, "OLE"},
     {85, "Application", Global, None, Nothing, kWindows, &kApplicationMembers},
-    {86, "OleContainer", Registry, Redim, Index, kLater, nullptr},
+    {86, "OleContainer", Registry, Redim, Index, kWindows, &kOleContainerMembers, "OLE"},
 };
 
 constexpr std::array<const KindInfo*, 256> index_kinds() {

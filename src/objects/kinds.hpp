@@ -64,6 +64,9 @@ struct KindInfo {
   SetUp setup;
   Availability availability;
   const MemberTable* members;  // null when the kind has no members built
+  // The name errors use for the kind's family ("OLE objects need Windows");
+  // the kind's own name when empty.
+  std::string_view family = {};
 };
 
 // The row of a kind code; null for codes without objects and outside 30 to 86.

@@ -16,5 +16,7 @@ extern const MemberTable kRectMembers;            // objects/records.cpp
 extern const MemberTable kNotifyIconDataMembers;  // objects/records.cpp
 extern const MemberTable kFormMembers;            // objects/forms/form_members.cpp
 extern const MemberTable kApplicationMembers;     // objects/forms/form_members.cpp
+extern const MemberTable kOleObjectMembers;       // ole/ole_object_members.cpp
+extern const MemberTable kOleContainerMembers;    // ole/ole_container_members.cpp
 
 }  // namespace tailrun

@@ -4,6 +4,7 @@
 
 #include "base/error.hpp"
 #include "objects/font.hpp"
+#include "ole/ole_objects.hpp"
 #include "services/streams/byte_stream.hpp"
 #include "services/string_list.hpp"
 #include "services/system_objects.hpp"
@@ -25,7 +26,7 @@ ObjectModel& objects_of(Runtime& rt) {
 void raise_invalid_cast() { raise("Invalid class typecast"); }
 
 void raise_unavailable(const KindInfo& kind) {
-  const std::string name(kind.name);
+  const std::string name(kind.family.empty() ? kind.name : kind.family);
   if (kind.availability == Availability::NeedsWindows) raise(name + " objects need Windows");
   raise(name + " objects are not available yet");
 }
@@ -45,6 +46,12 @@ Object& object_at(Runtime& rt, uint8_t kind, int32_t index) {
   return *object;
 }
 
+void release_outside_objects(Runtime& rt) {
+  if (!rt.objects) return;
+  for (ComponentRegistry& registry : rt.objects->registries)
+    for (const std::unique_ptr<Object>& object : registry.owned) object->release_outside();
+}
+
 std::unique_ptr<Object> make_object([[maybe_unused]] Runtime& rt, const KindInfo& kind) {
   switch (kind.code) {
 #if defined(_WIN32)
@@ -57,6 +64,10 @@ std::unique_ptr<Object> make_object([[maybe_unused]] Runtime& rt, const KindInfo
       return std::make_unique<MemoryStreamObject>();
     case kStringListKind:
       return std::make_unique<StringListObject>();
+    case kOleObjectKind:
+      return std::make_unique<OleObject>();
+    case kOleContainerKind:
+      return std::make_unique<OleContainerObject>();
     case kRegistryKind:
       if (auto registry = os::open_registry())
         return std::make_unique<RegistryObject>(std::move(registry));

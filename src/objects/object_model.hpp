@@ -27,6 +27,10 @@ class Object {
   uint8_t kind() const { return kind_; }
   int32_t tag = 0;
 
+  // Lets go of what the object holds outside the runtime (a server's object)
+  // before the system services end at shutdown.
+  virtual void release_outside() {}
+
  private:
   uint8_t kind_;
 };
@@ -93,6 +97,9 @@ T& object_as(Runtime& rt, uint8_t kind, int32_t index) {
 
 // "<Kind> array <number> is not declared" (kind#N for codes without a name).
 [[noreturn]] void raise_undeclared_array(uint8_t kind, int32_t number);
+
+// Every object lets go of what it holds outside the runtime (shutdown).
+void release_outside_objects(Runtime& rt);
 
 // Makes a new object of a kind whose objects this platform can make; null
 // for the kinds that are not built.

@@ -172,8 +172,9 @@ class Assembler {
   void object_member(bool query);
   void member_operands(std::string_view forms, bool parenthesised);
   void member_operand(std::string_view forms, size_t at);
-  void stream_reference(bool subscripts_allowed);
   void object_reference();
+  void automation_call();
+  void stream_reference(bool subscripts_allowed);
   void array_operand();
   void field_operand();
   void registry_binary();
@@ -1387,8 +1388,10 @@ void Assembler::object_member(bool query) {
   put8(code);
   const std::string_view forms = member_forms(o.kind, static_cast<uint8_t>(code), query);
   if (forms == "*") {
-    if (query || o.kind != tailrun::kRegistryKind) fail("this member's layout is not known to the assembler");
-    registry_binary();
+    if (query) fail("this member's layout is not known to the assembler");
+    if (o.kind == tailrun::kRegistryKind) registry_binary();
+    else if (is_automation_call(o.kind, static_cast<uint8_t>(code))) automation_call();
+    else fail("this member's layout is not known to the assembler");
     return;
   }
   member_operands(forms, query);
@@ -1426,7 +1429,8 @@ void Assembler::member_operand(std::string_view forms, size_t at) {
   }
 }
 
-// The reference tag first, then the kind.
+// The reference tag first, then the kind: Form[0], param.Form[k], an element
+// Form[1](i), or kind#0[0] for no object.
 void Assembler::object_reference() {
   if (!looks_like_object()) fail("expected an object such as Form[0]");
   const ObjectName o = object_name();
@@ -1484,6 +1488,21 @@ void Assembler::field_operand() {
   expect("[");
   put16(static_cast<int>(integer(0, 65535)));
   expect("]");
+}
+
+// OleObject[0].call name, [arguments] calls a method (mode 0);
+// OleObject[0].call name, [indexes], value writes a property (mode 1).
+void Assembler::automation_call() {
+  put8(1);
+  expression();
+  expect(",");
+  item_list();
+  if (accept(",")) {
+    put8(1);
+    expression();
+  } else {
+    put8(0);
+  }
 }
 
 // Registry.writebinary name, byte[a], n  (or param.array.byte[k] for a

@@ -112,6 +112,7 @@ class Decoder {
   std::string array_operand();
   std::string field_operand();
   std::string registry_binary();
+  std::string automation_call();
   std::string object_declaration(std::string out, uint8_t kind, uint8_t form,
                                  const std::string& dims);
   std::vector<int64_t>* entries = nullptr;  // routine entries that calls name
@@ -498,8 +499,10 @@ std::string Decoder::member_part(uint8_t kind, const std::string& object, bool q
   std::string out = object + member_text(kind, code);
   const std::string_view forms = member_forms(kind, code, query);
   if (forms == "*") {
-    if (query || kind != tailrun::kRegistryKind) throw Undecodable{};
-    return out + " " + registry_binary();
+    if (query) throw Undecodable{};
+    if (kind == tailrun::kRegistryKind) return out + " " + registry_binary();
+    if (is_automation_call(kind, code)) return out + " " + automation_call();
+    throw Undecodable{};
   }
   std::string operands;
   bool any = false;
@@ -587,6 +590,17 @@ std::string Decoder::field_operand() {
   const std::string type = t >= 14 && t <= 21 ? type_name(static_cast<uint8_t>(t - 13))
                                               : "type#" + std::to_string(t);
   return out + "." + type + "[" + std::to_string(r.get<uint16_t>()) + "]";
+}
+
+// name, [arguments] (mode 0) or name, [indexes], value (mode 1).
+std::string Decoder::automation_call() {
+  if (r.u8() != 1) throw Undecodable{};
+  std::string out = expression();
+  out += ", " + item_list();
+  const uint8_t mode = r.u8();
+  if (mode == 1) return out + ", " + expression();
+  if (mode != 0) throw Undecodable{};
+  return out;
 }
 
 std::string Decoder::registry_binary() {

@@ -66,6 +66,12 @@ inline std::string_view member_forms(uint8_t kind, uint8_t code, bool query) {
   return forms == tailrun::kNoSide ? std::string_view{} : forms;
 }
 
+// The statement side of an OLE kind's AutomationCall: its mode byte decides
+// whether a value follows, so the assembler and disassembler code it by hand.
+inline bool is_automation_call(uint8_t kind, uint8_t code) {
+  return (kind == 84 || kind == 86) && code == 1;
+}
+
 // An ignored byte carries a list marker (1) before another operand and the
 // end marker 11 when it is the member's last.
 inline uint8_t ignored_byte(std::string_view forms, size_t at) {
