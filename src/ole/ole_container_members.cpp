@@ -1,5 +1,5 @@
 // The members of the OleContainer kind (86). A container embeds a server's
-// document in a form; forms are not available yet, so creating an embedded
+// document in a form; embedding is not built yet, so creating an embedded
 // object raises an error that says so, and the members that act on an
 // embedded object find none. The control's properties are kept.
 #include "base/error.hpp"
@@ -22,7 +22,7 @@ Value flag(bool b) { return Value::from_number(b ? 1 : 0); }
 
 [[noreturn]] void raise_needs_form(const MemberCall& call, const char* what) {
   raise(std::string(what) + " needs OleContainer " + std::to_string(call.index) +
-        " on a form, and Form objects are not available yet");
+        " on a form: embedding documents in forms is not implemented yet");
 }
 [[noreturn]] void raise_no_object(const MemberCall& call) {
   raise("OleContainer " + std::to_string(call.index) + " holds no embedded object");
@@ -83,8 +83,8 @@ bool names_objects(uint8_t kind) {
   return false;
 }
 
-// Parent: only "no parent" can be set while there are no forms, panels or
-// boxes to place the container on.
+// Parent: only "no parent" can be set while containers cannot be placed on
+// forms, panels or boxes.
 void parent(const MemberCall& call) {
   const ObjectName p = read_object_reference(call.rt);
   container(call);
@@ -94,6 +94,8 @@ void parent(const MemberCall& call) {
   }
   const KindInfo* kind = find_kind(p.kind);
   if (kind != nullptr && kind->availability != Availability::Built) raise_unavailable(*kind);
+  if (p.kind == kFormKind)
+    raise("Not implemented yet: OleContainer objects placed on forms");
   raise_invalid_cast();  // fonts and string lists hold no controls
 }
 
