@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "base/error.hpp"
 #include "ui/application.hpp"
 #include "ui/guard.hpp"
 
@@ -86,6 +87,13 @@ Form::Form() : color_(kButtonFace) {
   const Styles s = styles_of(border_style_);
   window_ = CreateWindowExA(s.ex_style, kClassName, "", s.style | WS_CLIPCHILDREN, CW_USEDEFAULT,
                             CW_USEDEFAULT, 320, 240, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+  // Without a window (no display to show it on) every member would act on
+  // nothing: the form refuses to exist instead.
+  if (window_ == nullptr) {
+    const DWORD error = GetLastError();
+    DeleteObject(background_);
+    raise("Error creating window handle (system error " + std::to_string(error) + ")");
+  }
   canvas_.set_window(window_);
 }
 
