@@ -15,9 +15,11 @@ inline constexpr uint8_t kLastKind = 86;
 
 // The codes of the kinds that code refers to by name.
 enum KindCode : uint8_t {
+  kFormKind = 30,
   kFontKind = 34,
   kFileStreamKind = 46,
   kMemoryStreamKind = 47,
+  kSocketKind = 52,
   kRectKind = 68,
   kNotifyIconKind = 71,
   kRegistryKind = 72,

@@ -14,5 +14,6 @@ extern const MemberTable kClipboardMembers;       // services/clipboard_members.
 extern const MemberTable kFontMembers;            // objects/font.cpp
 extern const MemberTable kRectMembers;            // objects/records.cpp
 extern const MemberTable kNotifyIconDataMembers;  // objects/records.cpp
+extern const MemberTable kSocketMembers;          // net/socket_members.cpp
 
 }  // namespace tailrun

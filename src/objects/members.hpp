@@ -11,6 +11,7 @@
 //   s  stream reference whose tag 29 reads no subscripts
 //   A  array operand: tag, VarType, array number or slot, subscripts, count expression
 //   F  structure array field: form byte, structure, field type, field number
+//   R  object reference: reference tag, kind, index or slot, subscripts for tag 29
 //   *  the layout is irregular; the row's own codec in the tools handles it
 // A side whose forms are "-" does not exist: the code reads nothing there.
 #pragma once

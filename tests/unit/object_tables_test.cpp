@@ -11,7 +11,7 @@ namespace {
 
 bool known_forms(std::string_view forms) {
   if (forms == "*" || forms == kNoSide) return true;
-  return forms.find_first_not_of("nftxilSsAF") == std::string_view::npos;
+  return forms.find_first_not_of("nftxilSsAFR") == std::string_view::npos;
 }
 
 TEST(ObjectTables, BuiltKindsAnswerEveryMemberTheirTablesList) {

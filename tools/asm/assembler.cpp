@@ -173,6 +173,7 @@ class Assembler {
   void member_operands(std::string_view forms, bool parenthesised);
   void member_operand(std::string_view forms, size_t at);
   void stream_reference(bool subscripts_allowed);
+  void object_reference();
   void array_operand();
   void field_operand();
   void registry_binary();
@@ -1416,6 +1417,7 @@ void Assembler::member_operand(std::string_view forms, size_t at) {
     case 'l': item_list(); return;
     case 'S': stream_reference(true); return;
     case 's': stream_reference(false); return;
+    case 'R': object_reference(); return;
     case 'A': array_operand(); return;
     case 'F': field_operand(); return;
     default: fail("bad operand form in a member table");
@@ -1429,6 +1431,16 @@ void Assembler::stream_reference(bool subscripts_allowed) {
   put8(o.kind);
   put8(kTagOf[o.form]);
   object_index(o, subscripts_allowed);
+}
+
+// The reference tag first, then the kind (Form[0], Form[1](2), param.Form[3],
+// kind#0[0] for none).
+void Assembler::object_reference() {
+  if (!looks_like_object()) fail("expected an object such as Form[0]");
+  const ObjectName o = object_name();
+  put8(kTagOf[o.form]);
+  put8(o.kind);
+  object_index(o, true);
 }
 
 // long[2](0), n  /  param.array.long[k](0), n: the first element and the count.

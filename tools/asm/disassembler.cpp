@@ -108,6 +108,7 @@ class Decoder {
   std::string object_member(uint8_t tag, bool query);
   std::string member_part(uint8_t kind, const std::string& object, bool query);
   std::string stream_reference(bool subscripts_allowed);
+  std::string object_reference();
   std::string array_operand();
   std::string field_operand();
   std::string registry_binary();
@@ -514,6 +515,7 @@ std::string Decoder::member_part(uint8_t kind, const std::string& object, bool q
       case 'l': text = item_list(); break;
       case 'S': text = stream_reference(true); break;
       case 's': text = stream_reference(false); break;
+      case 'R': text = object_reference(); break;
       case 'A': text = array_operand(); break;
       case 'F': text = field_operand(); break;
       default: throw Undecodable{};
@@ -533,6 +535,18 @@ std::string Decoder::stream_reference(bool subscripts_allowed) {
   if (tag != tailrun::kTagObjectMember && tag != tailrun::kTagObjectArrayMember) throw Undecodable{};
   std::string out = kind_text(kind) + "[" + std::to_string(r.get<int16_t>()) + "]";
   if (tag == tailrun::kTagObjectArrayMember) out += subscripts_allowed ? subscripts() : "()";
+  return out;
+}
+
+// The same parts as a stream reference, the tag before the kind.
+std::string Decoder::object_reference() {
+  const uint8_t tag = r.u8();
+  const uint8_t kind = r.u8();
+  if (tag == tailrun::kTagParameter)
+    return "param." + kind_text(kind) + "[" + std::to_string(r.u8()) + "]";
+  if (tag != tailrun::kTagObjectMember && tag != tailrun::kTagObjectArrayMember) throw Undecodable{};
+  std::string out = kind_text(kind) + "[" + std::to_string(r.get<int16_t>()) + "]";
+  if (tag == tailrun::kTagObjectArrayMember) out += subscripts();
   return out;
 }
 
