@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "os/os.hpp"
 #include "os/socket.hpp"
 #include "program_runner.hpp"
 
@@ -48,7 +49,15 @@ std::string receive_line(int32_t s) {
   return line;
 }
 
-TEST(SocketPeers, ProgramClientReadsWhatARealServerSends) {
+// The peer's sockets need the system's socket services (Winsock) for the whole
+// test: the program's own start-up and shutdown start and stop them once more.
+class SocketPeers : public ::testing::Test {
+ protected:
+  void SetUp() override { os::start_services(); }
+  void TearDown() override { os::stop_services(); }
+};
+
+TEST_F(SocketPeers, ProgramClientReadsWhatARealServerSends) {
   int port = 0;
   const int32_t listener = listen_somewhere(48100, port);
   ASSERT_NE(listener, os::kNoSocket);
@@ -81,7 +90,7 @@ TEST(SocketPeers, ProgramClientReadsWhatARealServerSends) {
   EXPECT_EQ(heard, "thanks");
 }
 
-TEST(SocketPeers, ProgramServerAnswersARealClient) {
+TEST_F(SocketPeers, ProgramServerAnswersARealClient) {
   // A free port for the program: found here and given up again.
   int port = 0;
   const int32_t probe = listen_somewhere(48400, port);
