@@ -45,7 +45,7 @@ struct ComponentRegistry {
 // libraries, so they are laid out exactly as the system's structures.
 inline constexpr int kRectBytes = 16;
 inline constexpr int kNotifyIconBytes = 88;
-// A SocketRecord: ten signed 32-bit fields (net/socket_record.hpp names them).
+// A SocketRecord: ten signed 32-bit fields (net/socket_members.cpp names them).
 // The declaration allocates a new one; the table holds null before.
 using SocketRecord = std::array<int32_t, 10>;
 struct RecordTables {
