@@ -85,6 +85,14 @@ void declare_object(Runtime& rt, uint8_t kind_code, int32_t index) {
         std::memcpy(record.data(), &size, 4);
         std::memcpy(record.data() + 8, &instance, 4);
       }
+      if (kind_code == kSocketKind) {
+        // A new record replaces the old one. LastCount, Family, Type,
+        // Protocol, NotifyMessage and NotifyEvents take their declaration
+        // values; the fields the spec leaves unset are 0 here.
+        auto record = std::make_unique<SocketRecord>();
+        *record = {0, 0, 0, 2, 1, 0, 0, 16, 0, 0};
+        model.records.sockets[static_cast<size_t>(index)] = std::move(record);
+      }
       return;
     default:
       return;  // file streams and main menus are made by their members

@@ -44,7 +44,7 @@ constexpr KindInfo kKinds[] = {
     {49, "Timer", Registry, Redim, Index, kLater, nullptr},
     {50, "Canvas", Registry, Redim, Index, kLater, nullptr},
     {51, "CoolButton", Registry, Redim, Index, kLater, nullptr},
-    {52, "Socket", Records, None, Socket, kLater, nullptr},
+    {52, "Socket", Records, None, Socket, kBuilt, &kSocketMembers},
     {53, "TabControl", Registry, Redim, TagZero, kLater, nullptr},
     {54, "ScrollBar", Registry, Redim, Index, kLater, nullptr},
     {56, "FileListBox", Registry, Redim, Index, kLater, nullptr},

@@ -19,6 +19,7 @@ enum KindCode : uint8_t {
   kFontKind = 34,
   kFileStreamKind = 46,
   kMemoryStreamKind = 47,
+  kSocketKind = 52,
   kRectKind = 68,
   kNotifyIconKind = 71,
   kRegistryKind = 72,

@@ -18,5 +18,6 @@ extern const MemberTable kFormMembers;            // objects/forms/form_members.
 extern const MemberTable kApplicationMembers;     // objects/forms/form_members.cpp
 extern const MemberTable kOleObjectMembers;       // ole/ole_object_members.cpp
 extern const MemberTable kOleContainerMembers;    // ole/ole_container_members.cpp
+extern const MemberTable kSocketMembers;          // net/socket_members.cpp
 
 }  // namespace tailrun

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/error.hpp"
+#include "net/net_state.hpp"
 #include "objects/font.hpp"
 #include "ole/ole_objects.hpp"
 #include "services/streams/byte_stream.hpp"

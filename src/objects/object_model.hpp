@@ -50,12 +50,17 @@ struct ComponentRegistry {
 // libraries, so they are laid out exactly as the system's structures.
 inline constexpr int kRectBytes = 16;
 inline constexpr int kNotifyIconBytes = 88;
+// A SocketRecord: ten signed 32-bit fields (net/socket_members.cpp names them).
+// The declaration allocates a new one; the table holds null before.
+using SocketRecord = std::array<int32_t, 10>;
 struct RecordTables {
   alignas(4) std::array<std::array<uint8_t, kRectBytes>, kSingleObjects> rects{};
   alignas(4) std::array<std::array<uint8_t, kNotifyIconBytes>, kSingleObjects> notify_icons{};
+  std::array<std::unique_ptr<SocketRecord>, kSingleObjects> sockets;
 };
 
 class FileStreamObject;
+struct NetState;
 namespace os {
 class Clipboard;
 }
@@ -69,6 +74,7 @@ struct ObjectModel {
   RecordTables records;
   os::Clipboard* clipboard = nullptr;  // the system's, taken on first use
   EventState events;
+  std::unique_ptr<NetState> net;       // the runtime-wide socket state, made on first use
 };
 
 // The object model of the runtime, made on first use.

@@ -58,6 +58,17 @@ TEST(AsmObjects, EveryFormIsPrintedAsWritten) {
       "print param.StringList[1].join(0, 2, \",\")",
       "print Rect[0].right - Rect[0].left",
       "print MemoryStream[0].m99",
+      "declare Socket[2]",
+      "Socket[0].close long[1]",
+      "Socket[0].send long[1], \"abc\", 3",
+      "Socket[0].connect \"localhost\", 7007",
+      "Socket[1].notifyform Form[3]",
+      "Socket[1].notifyform Form[1](2, long[0])",
+      "Socket[1].notifyform param.Form[2]",
+      "Socket[1].notifyform kind#0[0]",
+      "Socket[0].readbyte 1, 2",
+      "print Socket[0].readline(long[1]) + Socket[0].hostname",
+      "print Socket[0].readycount(long[1], long[2]) + Socket[0].lastcount",
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);
@@ -95,6 +106,9 @@ TEST(AsmObjects, FormsGiveTheBytesTheRuntimeReads) {
       {"print StringList[1].item(0), stay", {0, 2, 8, 74, 1, 0, 10, 2, 3, 0, 0, 0, 0, 11, 11, 11}},
       {"Registry[0].writebinary \"v\", byte[2], 8",
        {8, 72, 0, 0, 23, 1, 2, 0, 1, 0, 'v', 11, 1, 2, 0, 1, 2, 3, 8, 0, 0, 0, 11, 11}},
+      {"Socket[0].close 5", {8, 52, 0, 0, 1, 1, 2, 3, 5, 0, 0, 0, 11, 11}},
+      {"Socket[0].notifyform Form[3]", {8, 52, 0, 0, 23, 8, 30, 3, 0}},
+      {"Socket[0].notifyform param.Form[2]", {8, 52, 0, 0, 23, 12, 30, 2}},
   };
   for (const Case& c : cases) EXPECT_EQ(code_of(c.line), c.bytes) << c.line;
 }
