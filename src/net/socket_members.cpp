@@ -1,8 +1,8 @@
-// The members of the Socket kind (52, Part 9.1). A Socket object is a small
+// The members of the Socket kind (52). A Socket object is a small
 // settings record; the sockets themselves are the system's handles, which
 // programs hold in numeric variables and pass to the members. Platform
-// failures are never raised: members pass on -1, store it in LastCount where
-// the spec says so, or drop it.
+// failures are never raised: members pass on -1, keep it as the last count,
+// or drop it.
 #include <algorithm>
 #include <string>
 
@@ -64,30 +64,52 @@ std::string received_text(Runtime& rt, int32_t count) {
   return std::string(bytes, static_cast<size_t>(count));
 }
 
+// The first n bytes of the data, zero bytes after its end; nothing for n < 1.
 int32_t send_text(int32_t s, const std::string& data, int32_t n) {
-  n = std::clamp<int32_t>(n, 0, static_cast<int32_t>(data.size()));
-  return os::socket_send(s, data.data(), n);
+  if (n < 1) return 0;
+  if (static_cast<size_t>(n) <= data.size()) return os::socket_send(s, data.data(), n);
+  std::string padded = data;
+  padded.resize(static_cast<size_t>(n), '\0');
+  return os::socket_send(s, padded.data(), n);
 }
 
-// Receive a line: one byte at a time until a line feed arrives or a receive
-// gives less than 1 byte. Zero bytes are received but not kept.
-std::string receive_line(Runtime& rt, int32_t s) {
-  std::string line;
-  const uint8_t* buffer = net(rt).buffer.data();
+// A received line: its text without the line feed, and the last count (the
+// text's length; -1 when nothing arrived, or while a non-blocking socket has
+// not yet sent the rest of the line).
+struct Line {
+  std::string text;
+  int32_t count = -1;
+};
+
+// Receives a line one byte at a time until a line feed, the end of the
+// connection, a failure or kMaxLineBytes. Zero bytes are received but not
+// kept. On a non-blocking socket with nothing more to give yet, the bytes so
+// far wait for the next call, which goes on from them.
+Line receive_line(Runtime& rt, int32_t s) {
+  NetState& state = net(rt);
+  std::string text;
+  if (auto pending = state.pending_lines.find(s); pending != state.pending_lines.end()) {
+    text = std::move(pending->second);
+    state.pending_lines.erase(pending);
+  }
+  const uint8_t* buffer = state.buffer.data();
   for (;;) {
     const int32_t got = receive(rt, s, 1, 0);
-    if (got >= 1 && buffer[0] != 0) line += static_cast<char>(buffer[0]);
-    if (got < 1 || buffer[0] == 10) return line;
+    if (got < 0 && os::socket_would_block()) {
+      if (!text.empty()) state.pending_lines[s] = std::move(text);
+      return {};
+    }
+    if (got < 1) return text.empty() ? Line{} : Line{text, static_cast<int32_t>(text.size())};
+    if (buffer[0] == 10) return {text, static_cast<int32_t>(text.size())};
+    if (buffer[0] != 0) text += static_cast<char>(buffer[0]);
+    if (text.size() >= kMaxLineBytes) return {text, static_cast<int32_t>(text.size())};
   }
 }
 
 // Host resolution: a dotted address, else the host database's first address
-// for the name, else the loopback address.
-uint32_t resolve_host(const std::string& host) {
-  uint32_t address = 0;
-  if (os::parse_dotted_address(host, address)) return address;
-  if (os::look_up_host(host, address)) return address;
-  return os::kLoopbackAddress;
+// for the name; false when the name is unknown.
+bool resolve_host(const std::string& host, uint32_t& address) {
+  return os::parse_dotted_address(host, address) || os::look_up_host(host, address);
 }
 
 void set_address(Runtime& rt, int family, uint32_t address, int32_t port) {
@@ -117,10 +139,13 @@ int32_t listen_on(const MemberCall& call, int family, int32_t port) {
 
 // ---- statement side
 
+// The listening socket is kept in the record, as the query keeps it, so that
+// it can be closed.
 void listen(const MemberCall& call) {
   const int32_t port = read_trunc_operand(call.rt);
   outside(call);
-  listen_on(call, os::kInternetFamily, port);
+  const int32_t s = listen_on(call, os::kInternetFamily, port);
+  if (s != -1) record(call)[kSocket] = s;
 }
 
 void close(const MemberCall& call) {
@@ -151,10 +176,14 @@ void set_field(const MemberCall& call) {
   record(call)[field_of(call.member)] = v;
 }
 
-void accept_and_drop(const MemberCall& call) {
+// The accepted connection is kept in the record and as LastSocket, so that it
+// can be used and closed.
+void accept(const MemberCall& call) {
   const int32_t s = read_trunc_operand(call.rt);
   outside(call);
-  os::socket_accept(s);
+  const int32_t connection = os::socket_accept(s);
+  record(call)[kSocket] = connection;
+  net(call.rt).last_socket = connection;
 }
 
 void receive_bytes(const MemberCall& call) {
@@ -185,27 +214,31 @@ int connect_to(const MemberCall& call, int family, const std::string& host, int3
                intptr_t window) {
   SocketRecord& r = record(call);
   NetState& state = net(call.rt);
-  set_address(call.rt, family, resolve_host(host), port);
+  uint32_t address = 0;
+  const bool known = resolve_host(host, address);
+  set_address(call.rt, family, address, port);
   const int32_t s = os::socket_open(family, r[kType], r[kProtocol]);
   state.last_socket = s;
   r[kSocket] = s;
+  if (!known) return -1;  // a name nobody knows connects nowhere
   if (window != 0)
     os::socket_notify_window(s, window, static_cast<uint32_t>(r[kNotifyMessage]), r[kNotifyEvents]);
   return os::socket_connect(s, state.address);
 }
 
+// The connect call's result (0 or -1) becomes the last count.
 void connect(const MemberCall& call) {
   const std::string host = read_text_operand(call.rt);
   const int32_t port = read_trunc_operand(call.rt);
   outside(call);
-  connect_to(call, os::kInternetFamily, host, port, 0);
+  record(call)[kLastCount] = connect_to(call, os::kInternetFamily, host, port, 0);
 }
 
 void receive_line_into_accumulator(const MemberCall& call) {
   const int32_t s = read_trunc_operand(call.rt);
   outside(call);
   SocketRecord& r = record(call);
-  r[kLastCount] = static_cast<int32_t>(receive_line(call.rt, s).size()) - 1;
+  r[kLastCount] = receive_line(call.rt, s).count;
 }
 
 void send_line(const MemberCall& call) {
@@ -301,10 +334,9 @@ Value receive_line_query(const MemberCall& call) {
   const int32_t s = read_round_operand(call.rt);
   outside(call);
   SocketRecord& r = record(call);
-  std::string line = receive_line(call.rt, s);
-  r[kLastCount] = static_cast<int32_t>(line.size()) - 1;
-  if (!line.empty()) line.pop_back();
-  return Value::from_text(std::move(line));
+  Line line = receive_line(call.rt, s);
+  r[kLastCount] = line.count;
+  return Value::from_text(std::move(line.text));
 }
 
 Value send_line_query(const MemberCall& call) {
@@ -355,7 +387,8 @@ Value receive_byte_query(const MemberCall& call) {
   outside(call);
   SocketRecord& r = record(call);
   r[kLastCount] = receive(call.rt, s, 1, 0);
-  return Value::from_number(net(call.rt).buffer[0]);
+  // No byte arrived: -1, never a byte left in the buffer by an earlier receive.
+  return Value::from_number(r[kLastCount] == 1 ? net(call.rt).buffer[0] : -1);
 }
 
 // Statement and query forms as the image carries them (objects/members.hpp).
@@ -366,7 +399,7 @@ constexpr MemberInfo kSocketRows[] = {
     {3, "protocol", "n", set_field, "", get_field},
     {5, "readycount", "-", nullptr, "nn", ready_of_two},   // two sockets: how many can be read
     {6, "ready", "-", nullptr, "n", ready_of_one},         // 1 data waiting, 0 not, -1 error
-    {7, "accept", "n", accept_and_drop, "n", accept_query},  // listening socket: the new one
+    {7, "accept", "n", accept, "n", accept_query},  // listening socket: the new one
     {8, "lastcount", "-", nullptr, "", get_field},
     {9, "receive", "nn", receive_bytes, "nn", receive_query},  // socket, count
     {10, "send", "initini", send_bytes, "-", nullptr},      // socket, data, count

@@ -1,7 +1,7 @@
 // Asynchronous socket notifications: a socket's events posted as window
 // message NotifyMessage to the window of the form at registry index
-// NotifyForm (Part 9.1), which the form's window-procedure binding (form
-// member 51, Part 7.1) hands to the program.
+// NotifyForm, which the form's window-procedure binding (form
+// member 51) hands to the program.
 //
 // The registration needs a form's window, and forms are not built yet. The
 // one place that knows forms is notify_form_index and notify_window; the

@@ -88,7 +88,7 @@ void declare_object(Runtime& rt, uint8_t kind_code, int32_t index) {
       if (kind_code == kSocketKind) {
         // A new record replaces the old one. LastCount, Family, Type,
         // Protocol, NotifyMessage and NotifyEvents take their declaration
-        // values; the fields the spec leaves unset are 0 here.
+        // values; every other field starts at 0.
         auto record = std::make_unique<SocketRecord>();
         *record = {0, 0, 0, 2, 1, 0, 0, 16, 0, 0};
         model.records.sockets[static_cast<size_t>(index)] = std::move(record);

@@ -39,6 +39,9 @@ int32_t socket_accept(int32_t s);
 // Bytes received (0 when the peer has closed) or sent; -1 on failure.
 int32_t socket_receive(int32_t s, void* into, int32_t n, int flags);
 int32_t socket_send(int32_t s, const void* from, int32_t n);
+// Whether the last failed receive or send failed only because a non-blocking
+// socket had nothing to give or no room yet.
+bool socket_would_block();
 // How many of the sockets are ready for reading (data waiting, a connection
 // pending, or the peer closed), waiting at most one microsecond; a socket
 // named twice counts once; -1 on failure (a handle that is no socket).

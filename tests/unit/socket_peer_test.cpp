@@ -86,8 +86,46 @@ TEST_F(SocketPeers, ProgramClientReadsWhatARealServerSends) {
   server.join();
   os::socket_close(listener);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, "[ab]2\r\n22\r\n2001\r\n2000\r\n");
+  // After the server has closed no byte arrives: -1, not the 200 from before.
+  EXPECT_EQ(run.out, "[ab]2\r\n22\r\n2001\r\n-10\r\n");
   EXPECT_EQ(heard, "thanks");
+}
+
+// A line the server ends by closing keeps every byte; a send count beyond
+// the data sends zero bytes after it, a count below 1 sends nothing.
+TEST_F(SocketPeers, LastLineAndPaddedSends) {
+  int port = 0;
+  const int32_t listener = listen_somewhere(48250, port);
+  ASSERT_NE(listener, os::kNoSocket);
+  std::string heard;
+  std::thread server([&] {
+    const int32_t c = os::socket_accept(listener);
+    heard = receive_line(c);  // the program's sends, up to its line feed
+    send_all(c, "first\ntail");
+    os::socket_close(c);
+  });
+  const auto run = run_program(
+      ".code\n"
+      "    declare Socket[0]\n"
+      "    long[0] = Socket[0].connect(\"127.0.0.1\", " + std::to_string(port) + ")\n"
+      "    Socket[0].send long[0], \"ab\", 5\n"
+      "    print Socket[0].lastcount\n"
+      "    Socket[0].send long[0], \"cd\", 0\n"
+      "    print Socket[0].lastcount\n"
+      "    Socket[0].sendline long[0], \"end\"\n"
+      "    print Socket[0].readline(long[0]), stay\n"
+      "    print Socket[0].lastcount\n"
+      "    print Socket[0].readline(long[0]), stay\n"
+      "    print Socket[0].lastcount\n"
+      "    print \"[\" + Socket[0].readline(long[0]) + \"]\", stay\n"
+      "    print Socket[0].lastcount\n"
+      "    Socket[0].close long[0]\n"
+      "    end\n");
+  server.join();
+  os::socket_close(listener);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "5\r\n0\r\nfirst5\r\ntail4\r\n[]-1\r\n");
+  EXPECT_EQ(heard, std::string("ab\0\0\0end", 8));
 }
 
 TEST_F(SocketPeers, ProgramServerAnswersARealClient) {

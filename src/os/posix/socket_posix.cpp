@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "os/socket.hpp"
@@ -78,6 +79,8 @@ int32_t socket_send(int32_t s, const void* from, int32_t n) {
   const ssize_t sent = ::send(s, from, static_cast<size_t>(n), MSG_NOSIGNAL);
   return sent < 0 ? -1 : static_cast<int32_t>(sent);
 }
+
+bool socket_would_block() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 int socket_ready_count(const int32_t* sockets, int count) {
   pollfd fds[64];

@@ -61,6 +61,8 @@ int32_t socket_send(int32_t s, const void* from, int32_t n) {
   return result(::send(as_socket(s), static_cast<const char*>(from), n, 0));
 }
 
+bool socket_would_block() { return WSAGetLastError() == WSAEWOULDBLOCK; }
+
 int socket_ready_count(const int32_t* sockets, int count) {
   fd_set set;
   FD_ZERO(&set);
