@@ -169,5 +169,86 @@ TEST_F(SocketPeers, ProgramServerAnswersARealClient) {
   EXPECT_EQ(answer, "echo: hello");
 }
 
+#if !defined(_WIN32)
+// A peer that never sends a line feed cannot grow a line without bound: the
+// line stops at 1 MiB and the rest comes with the next receive. (Host only: a
+// megabyte received a byte at a time is slow under emulation.)
+TEST_F(SocketPeers, LinesStopAtOneMebibyte) {
+  int port = 0;
+  const int32_t listener = listen_somewhere(48700, port);
+  ASSERT_NE(listener, os::kNoSocket);
+  std::thread server([&] {
+    const int32_t c = os::socket_accept(listener);
+    send_all(c, std::string((1 << 20) + 3, 'z') + "\n");
+    os::socket_close(c);
+  });
+  const auto run = run_program(
+      ".code\n"
+      "    declare Socket[0]\n"
+      "    long[0] = Socket[0].connect(\"127.0.0.1\", " + std::to_string(port) + ")\n"
+      "    print len(Socket[0].readline(long[0])), stay\n"
+      "    print \" \", stay\n"
+      "    print Socket[0].lastcount\n"
+      "    print Socket[0].readline(long[0]), stay\n"
+      "    print Socket[0].lastcount\n"
+      "    Socket[0].close long[0]\n"
+      "    end\n");
+  server.join();
+  os::socket_close(listener);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "1048576 1048576\r\nzzz3\r\n");
+}
+
+// On a non-blocking socket (made so here with the C library's fcntl) a line
+// whose rest has not arrived yields "" with the last count -1; its bytes are
+// kept, and a later receive returns the whole line.
+TEST_F(SocketPeers, NonBlockingLinesWaitForTheirLineFeed) {
+  int port = 0;
+  const int32_t listener = listen_somewhere(48800, port);
+  ASSERT_NE(listener, os::kNoSocket);
+  std::thread server([&] {
+    const int32_t c = os::socket_accept(listener);
+    send_all(c, "par");
+    receive_line(c);  // the program has seen the first part
+    send_all(c, "tial\nnext\n");
+    receive_line(c);
+    os::socket_close(c);
+  });
+  const auto run = run_program(
+      ".code\n"
+      "    declare Socket[0]\n"
+      "    declare str[0]\n"
+      "    long[0] = Socket[0].connect(\"127.0.0.1\", " + std::to_string(port) + ")\n"
+      "    libcall \"libc.so.6\".\"fcntl\"(long: long[0], long: 4, long: 2048)\n"
+      "    long[1] = 0\n"
+      "wait_first:\n"  // until the peer's first bytes are here
+      "    long[1] = long[1] + 1\n"
+      "    jumpz Socket[0].ready(long[0]) = 0, first_here\n"
+      "    jumpz long[1] > 10000000, first_here\n"
+      "    jump wait_first\n"
+      "first_here:\n"
+      "    print \"[\" + Socket[0].readline(long[0]) + \"]\", stay\n"
+      "    print Socket[0].lastcount\n"
+      "    Socket[0].sendline long[0], \"more\"\n"
+      "    long[1] = 0\n"
+      "wait_rest:\n"
+      "    long[1] = long[1] + 1\n"
+      "    str[0] = Socket[0].readline(long[0])\n"
+      "    jumpz Socket[0].lastcount = -1, rest_here\n"
+      "    jumpz long[1] > 10000000, rest_here\n"
+      "    jump wait_rest\n"
+      "rest_here:\n"
+      "    print str[0], stay\n"
+      "    print Socket[0].lastcount\n"
+      "    Socket[0].sendline long[0], \"done\"\n"
+      "    Socket[0].close long[0]\n"
+      "    end\n");
+  server.join();
+  os::socket_close(listener);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "[]-1\r\npartial7\r\n");
+}
+#endif
+
 }  // namespace
 }  // namespace tailrun
