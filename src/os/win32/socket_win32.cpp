@@ -88,12 +88,6 @@ bool parse_dotted_address(const std::string& text, uint32_t& address) {
   return true;
 }
 
-std::string dotted_address(uint32_t address) {
-  const auto* b = reinterpret_cast<const uint8_t*>(&address);
-  return std::to_string(b[0]) + "." + std::to_string(b[1]) + "." + std::to_string(b[2]) + "." +
-         std::to_string(b[3]);
-}
-
 bool look_up_host(const std::string& name, uint32_t& address) {
   const hostent* host = ::gethostbyname(name.c_str());
   if (host == nullptr || host->h_addr_list == nullptr || host->h_addr_list[0] == nullptr)
