@@ -36,7 +36,33 @@ void write_stderr(std::string_view bytes) { write_all(GetStdHandle(STD_ERROR_HAN
 
 void exit_process(int code) { ExitProcess(static_cast<UINT>(code)); }
 
-// The executable reserves a large main stack at link time.
-int run_on_large_stack(const std::function<int()>& body) { return body(); }
+// The program runs on a thread of its own with a large stack reservation. The
+// executable keeps the small default, which every other thread of the process
+// (those the system starts for sockets, COM, windows and library callbacks)
+// also reserves: a large default would soon exhaust a 32-bit address space.
+namespace {
+
+struct LargeStackCall {
+  const std::function<int()>* body;
+  int result;
+};
+
+DWORD WINAPI run_large_stack_call(void* p) {
+  auto* call = static_cast<LargeStackCall*>(p);
+  call->result = (*call->body)();
+  return 0;
+}
+
+}  // namespace
+
+int run_on_large_stack(const std::function<int()>& body) {
+  LargeStackCall call{&body, 1};
+  HANDLE thread = CreateThread(nullptr, SIZE_T{256} << 20, run_large_stack_call, &call,
+                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (thread == nullptr) return body();
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  return call.result;
+}
 
 }  // namespace tailrun::os
