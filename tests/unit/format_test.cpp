@@ -49,6 +49,8 @@ TEST(DecimalDigits, ReducesToEighteenDigitsHalfToEven) {
       {1.0 / 3, "333333333333333315", 0},
       // 2^-26 is exactly 1.490116119384765625e-8: a tie at the 19th digit goes to even.
       {std::ldexp(1.0, -26), "149011611938476562", -7},
+      // 3 * 2^-26 is exactly 4.470348358154296875e-8: this tie goes up, to even.
+      {std::ldexp(3.0, -26), "447034835815429688", -7},
       // 2^-25 = 2.98023223876953125e-8 has 18 digits and needs no rounding.
       {std::ldexp(1.0, -25), "298023223876953125", -7},
       {1e300, "100000000000000005", 301},
@@ -536,6 +538,12 @@ TEST(TextToFloat, WholeTextMustBeANumber) {
   EXPECT_EQ(text_to_float("1" + std::string(400, '0') + "e-400", '.'), 1);
   EXPECT_EQ(text_to_float("0e999999999999", '.'), 0);
   EXPECT_EQ(text_to_float("0." + std::string(500, '0') + "1e500", '.'), 0.1);
+  // Below the double range: subnormals are kept, smaller numbers read as 0.
+  EXPECT_EQ(text_to_float("1e-310", '.'), 1e-310);
+  EXPECT_EQ(text_to_float("4.9406564584124654e-324", '.'), std::ldexp(1.0, -1074));
+  EXPECT_EQ(text_to_float("1e-400", '.'), 0);
+  EXPECT_TRUE(std::signbit(*text_to_float("-1e-400", '.')));
+  EXPECT_EQ(text_to_float("1.7976931348623157e308", '.'), 1.7976931348623157e308);
   const char* const invalid[] = {"",  " ", "abc",  "3.5x",  "3 5",   "1e",     "e1",
                                  "-", ".", "1..2", "1e5.0", "1e999", "-1e999", "1,5"};
   for (const char* text : invalid) {

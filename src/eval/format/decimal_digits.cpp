@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/exact_decimal.hpp"
+
 namespace tailrun {
 
 namespace {
@@ -16,7 +18,7 @@ void drop_trailing_zeros(DecimalDigits& number) {
   }
 }
 
-// Parses the signed decimal exponent that follows the 'e' of to_chars' scientific form.
+// Parses the signed decimal exponent that follows the 'e' of the scientific form.
 int parse_exponent(const char* first, const char* last) {
   int value = 0;
   std::from_chars(*first == '+' ? first + 1 : first, last, value);
@@ -37,12 +39,12 @@ DecimalDigits reduce_to_significant_digits(double value) {
   // Scientific form with 17 digits after the point: d.ddddddddddddddddde+x, that is
   // 18 significant digits, correctly rounded half to even from the exact value.
   char text[48];
-  const auto result = std::to_chars(text, text + sizeof text, std::fabs(value),
-                                    std::chars_format::scientific, kMaxSignificantDigits - 1);
+  const int length =
+      print_scientific(text, sizeof text, std::fabs(value), kMaxSignificantDigits - 1);
   number.digits.assign(1, text[0]);
   number.digits.append(text + 2, kMaxSignificantDigits - 1);
   const char* exponent_text = text + 2 + (kMaxSignificantDigits - 1) + 1;
-  number.exponent = parse_exponent(exponent_text, result.ptr) + 1;
+  number.exponent = parse_exponent(exponent_text, text + length) + 1;
   drop_trailing_zeros(number);
   return number;
 }

@@ -1,10 +1,10 @@
 #include "eval/format/number_reading.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
+#include <cmath>
 
 #include "base/error.hpp"
+#include "base/exact_decimal.hpp"
 
 namespace tailrun {
 
@@ -80,40 +80,18 @@ std::string canonical_text(const NumberParts& parts) {
   return text;
 }
 
-// Whether a number that lies outside the double range lies above it (rather than
-// below): its decimal magnitude, the position of its first significant digit plus its
-// exponent, is then positive.
-bool beyond_double_range(const NumberParts& parts) {
-  long long magnitude = 0;
-  const size_t first = parts.integer_digits.find_first_not_of('0');
-  if (first != std::string::npos) {
-    magnitude = static_cast<long long>(parts.integer_digits.size() - first);
-  } else {
-    const size_t leading_zeros = parts.fraction_digits.find_first_not_of('0');
-    if (leading_zeros == std::string::npos) return false;  // zero is never out of range
-    magnitude = -static_cast<long long>(leading_zeros);
-  }
-  constexpr long long kExponentCap = 1000000000;
-  long long exponent = 0;
-  for (char c : parts.exponent_digits) {
-    exponent = std::min(exponent * 10 + (c - '0'), kExponentCap);
-  }
-  return magnitude + (parts.exponent_negative ? -exponent : exponent) > 0;
-}
-
 }  // namespace
 
 std::optional<double> text_to_float(std::string_view text, char decimal_separator) {
   const std::optional<NumberParts> parts = split_number(text, decimal_separator);
   if (!parts) return std::nullopt;
   const std::string canonical = canonical_text(*parts);
-  double value = 0;
-  const auto result = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    if (beyond_double_range(*parts)) return std::nullopt;
-    return parts->negative ? -0.0 : 0.0;  // underflow is masked: the value is 0
-  }
-  if (result.ec != std::errc{}) return std::nullopt;
+  char* end = nullptr;
+  const double value = read_decimal(canonical.c_str(), &end);
+  if (end != canonical.c_str() + canonical.size()) return std::nullopt;
+  // Above the double range the number is refused; below it, it reads as 0 or
+  // the nearest subnormal.
+  if (std::isinf(value)) return std::nullopt;
   return value;
 }
 
