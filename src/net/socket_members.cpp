@@ -154,6 +154,7 @@ void close(const MemberCall& call) {
   skip_byte(call.rt);
   outside(call);
   os::socket_close(s);
+  event_state(call.rt).notifications.remove(s);  // its queued notifications are stale
 }
 
 // Members that set a field: the field of the same number as the member,
@@ -207,6 +208,15 @@ void send_bytes(const MemberCall& call) {
   r[kLastCount] = send_text(s, data, n);
 }
 
+// Asks for the record's notifications of socket s to the window, and lets
+// the hook of that window pass them on; false when the system refuses.
+bool notify(Runtime& rt, int32_t s, intptr_t window, const SocketRecord& r) {
+  const auto message = static_cast<uint32_t>(r[kNotifyMessage]);
+  if (os::socket_notify_window(s, window, message, r[kNotifyEvents]) != 0) return false;
+  event_state(rt).notifications.add(s, window, message);
+  return true;
+}
+
 // Connects a new socket (family, the record's Type and Protocol) to the host
 // and port, as LastSocket and the record's Socket; when `window` is given the
 // socket first reports its events there. Gives the connect call's result.
@@ -221,9 +231,12 @@ int connect_to(const MemberCall& call, int family, const std::string& host, int3
   state.last_socket = s;
   r[kSocket] = s;
   if (!known) return -1;  // a name nobody knows connects nowhere
-  if (window != 0)
-    os::socket_notify_window(s, window, static_cast<uint32_t>(r[kNotifyMessage]), r[kNotifyEvents]);
-  return os::socket_connect(s, state.address);
+  const bool notifying = window != 0 && notify(call.rt, s, window, r);
+  const int result = os::socket_connect(s, state.address);
+  // A notifying socket does not block: its connect goes on and the outcome
+  // arrives as the connect notification.
+  if (result != 0 && notifying && os::socket_would_block()) return 0;
+  return result;
 }
 
 // The connect call's result (0 or -1) becomes the last count.

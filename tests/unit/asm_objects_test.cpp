@@ -109,6 +109,8 @@ TEST(AsmObjects, FormsGiveTheBytesTheRuntimeReads) {
       {"Socket[0].close 5", {8, 52, 0, 0, 1, 1, 2, 3, 5, 0, 0, 0, 11, 11}},
       {"Socket[0].notifyform Form[3]", {8, 52, 0, 0, 23, 8, 30, 3, 0}},
       {"Socket[0].notifyform param.Form[2]", {8, 52, 0, 0, 23, 12, 30, 2}},
+      {"Form[2].hook 1234", {8, 30, 2, 0, 51, 0xD2, 0x04, 0, 0}},
+      {"Form[0].hook 0", {8, 30, 0, 0, 51, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(code_of(c.line), c.bytes) << c.line;
 }

@@ -16,6 +16,7 @@ namespace tailrun {
 void form_set(const MemberCall& call);       // properties and methods
 Value form_get(const MemberCall& call);      // property queries
 void form_bind(const MemberCall& call);      // handler positions
+void form_hook(const MemberCall& call);      // the window-procedure hook (member 51)
 void form_draw(const MemberCall& call);      // canvas operations
 Value form_measure(const MemberCall& call);  // pixel and text size queries
 void form_title_bar(const MemberCall& call);

@@ -9,6 +9,7 @@ namespace {
 constexpr auto set = WINDOWS_ACTION(form_set);
 constexpr auto get = WINDOWS_ACTION(form_get);
 constexpr auto bind = WINDOWS_ACTION(form_bind);
+constexpr auto hook = WINDOWS_ACTION(form_hook);
 constexpr auto draw = WINDOWS_ACTION(form_draw);
 constexpr auto measure = WINDOWS_ACTION(form_measure);
 constexpr auto title = WINDOWS_ACTION(form_title_bar);
@@ -73,7 +74,7 @@ constexpr MemberInfo kFormRows[] = {
     {48, "onpaint", "p", bind, kNoSide, nullptr},
     {49, "repaint", "", set, kNoSide, nullptr},
     {50, "handle", kNoSide, nullptr, "", get},
-    {51, "hook", "p", later, kNoSide, nullptr},  // the window procedure
+    {51, "hook", "p", hook, kNoSide, nullptr},          // the window procedure
     {52, "floodfill", "nnnn", draw, kNoSide, nullptr},  // x, y, fill, surface
     {53, "ellipse", "nnnnnn", draw, kNoSide, nullptr},  // x1, y1, x2, y2, pen, brush
     {54, "framerect", "nnnnn", draw, kNoSide, nullptr},
