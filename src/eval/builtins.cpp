@@ -5,6 +5,7 @@
 #include "base/error.hpp"
 #include "eval/builtin_fns.hpp"
 #include "events/gui_handlers.hpp"
+#include "events/screen_handlers.hpp"
 #include "native/native_handlers.hpp"
 
 namespace tailrun {
@@ -51,9 +52,9 @@ constexpr BuiltinInfo kBuiltins[] = {
     {35, "lineinput", "", fn_lineinput},         // line from standard input
     {36, "rnd", "?e", fn_rnd},              // [0, 1), or an integer in [0, n)
     {37, "timer", "", fn_timer},            // tick count in seconds
-    {38, "screenwidth", "", nullptr},
-    {39, "screenheight", "", nullptr},
-    {40, "screencursor", "", nullptr},
+    {38, "screenwidth", "", fn_screen_width},      // primary screen, pixels
+    {39, "screenheight", "", fn_screen_height},
+    {40, "screencursor", "", fn_screen_cursor},    // application-wide cursor shape
     {41, "curdir", "", fn_curdir},          // current directory
     {42, "hex", "e", fn_hex},               // 8 hexadecimal digits
     {43, "cursorcol", "e", fn_cursorcol},        // console cursor column (argument ignored)
@@ -62,7 +63,7 @@ constexpr BuiltinInfo kBuiltins[] = {
     {46, "numparam", "e", fn_numparam},     // numeric slot n of the next frame
     {47, "strparam", "e", fn_strparam},     // string slot n of the next frame
     {48, "msgbox", "eee", fn_message_box},         // message box answer
-    {49, "msgdialog", "eeee", nullptr},     // message dialog answer
+    {49, "msgdialog", "eeee", fn_message_dialog},  // message dialog answer
     {50, "stdinhandle", "", fn_stdinhandle},       // console input handle
     {51, "auxa", "", fn_auxa},              // value register A
     {52, "auxb", "", fn_auxb},              // value register B
@@ -116,7 +117,7 @@ constexpr BuiltinInfo kBuiltins[] = {
     {102, "reverse", "e", fn_reverse},
     {103, "instrrev", "eee", fn_instrrev},  // (limit, text, part) or (text, part, n)
     {104, "format", "el", fn_format},       // format text and its arguments
-    {105, "cursorhandle", "e", nullptr},    // handle of a screen cursor
+    {105, "cursorhandle", "e", fn_cursor_handle},  // handle of a cursor shape
     {106, "callback", "Rb", fn_callback_address},       // (routine, argument count): trampoline address
     {107, "varkind", "v", fn_varkind},      // 0 integer, 1 float, 2 text
     {108, "libhandle", "e", fn_library_handle},       // handle of a loaded library
@@ -124,8 +125,8 @@ constexpr BuiltinInfo kBuiltins[] = {
     {110, "floor", "e", fn_floor},
     {111, "memcmp", "eee", fn_memory_compare},        // -1 when two byte ranges are equal
     {112, "pendingresult", "b", fn_pendingresult},  // the function result being built
-    {113, "mousescreenx", "", nullptr},
-    {114, "mousescreeny", "", nullptr},
+    {113, "mousescreenx", "", fn_mouse_screen_x},  // mouse position on the screen
+    {114, "mousescreeny", "", fn_mouse_screen_y},
     {115, "cellat", "eee", fn_cellat},        // console cell at row and column
 };
 

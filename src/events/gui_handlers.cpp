@@ -9,6 +9,7 @@
 #include "objects/object_model.hpp"
 #if defined(_WIN32)
 #include "ui/message_box.hpp"
+#include "ui/message_dialog.hpp"
 #endif
 
 namespace tailrun {
@@ -35,6 +36,23 @@ int message_box(Runtime& rt) {
 #endif
 }
 
+// Text, dialog kind, button flags, help context. A kind outside 0 to 4 is a
+// custom dialog; the help context has no help system to go to.
+int message_dialog(Runtime& rt) {
+  const std::string text = text_of(rt);
+  const int32_t kind = eval_trunc(rt);
+  const int32_t buttons = eval_round(rt);
+  eval_trunc(rt);
+#if defined(_WIN32)
+  const auto shown =
+      kind >= 0 && kind <= 4 ? static_cast<ui::DialogKind>(kind) : ui::DialogKind::Custom;
+  return ui::message_dialog(text, shown, static_cast<unsigned>(buttons));
+#else
+  (void)text, (void)kind, (void)buttons;
+  raise("Message dialogs need Windows");
+#endif
+}
+
 }  // namespace
 
 Flow stmt_show_message(Runtime& rt) {
@@ -53,6 +71,13 @@ Flow stmt_message_box(Runtime& rt) {
 }
 
 void fn_message_box(Runtime& rt, EvalState& s) { s.push_number(message_box(rt)); }
+
+Flow stmt_message_dialog(Runtime& rt) {
+  message_dialog(rt);
+  return Flow::Next;
+}
+
+void fn_message_dialog(Runtime& rt, EvalState& s) { s.push_number(message_dialog(rt)); }
 
 void fn_mouse_x(Runtime& rt, EvalState& s) { s.push_number(event_state(rt).last_mouse_x); }
 void fn_mouse_y(Runtime& rt, EvalState& s) { s.push_number(event_state(rt).last_mouse_y); }

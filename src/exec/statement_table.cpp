@@ -2,6 +2,7 @@
 
 #include "exec/handlers.hpp"
 #include "events/gui_handlers.hpp"
+#include "events/screen_handlers.hpp"
 #include "exec/object_entry.hpp"
 #include "native/native_handlers.hpp"
 
@@ -54,7 +55,7 @@ constexpr StatementInfo kGeneralRows[] = {
     {23, "endselect", "", stmt_end_select},
     {24, "randomize", "?e", stmt_randomize},  // seed from the clock, then the value if given
     {25, "title", "e", stmt_console_title},           // console title
-    {26, "mousecursor", "e", nullptr},
+    {26, "mousecursor", "e", stmt_mouse_cursor},     // application-wide cursor shape
     {27, "chdir", "e", stmt_change_directory},
     {28, "chdrive", "e", stmt_change_drive},
     {29, "mkdir", "e", stmt_create_directory},
@@ -72,7 +73,7 @@ constexpr StatementInfo kGeneralRows[] = {
     {41, "msgbox", "eee", stmt_message_box},  // text, caption, flags
     {42, "removemsg", "ee", stmt_discard_message},
     {43, "memcopy", "eee", stmt_memory_copy},  // destination, source, count
-    {44, "msgdialog", "eeee", nullptr},
+    {44, "msgdialog", "eeee", stmt_message_dialog},  // text, kind, buttons, help context
     {45, "setauxa", "e", stmt_set_aux_a},
     {46, "setauxb", "e", stmt_set_aux_b},
     {47, "sendmsg", "eeee", stmt_send_message},
@@ -95,7 +96,7 @@ constexpr StatementInfo kGeneralRows[] = {
     {64, "sort", "aae", stmt_sort},          // first element, last element, direction
     {65, "outportb", "ee", stmt_port_output},
     {66, "fill", "Al", stmt_fill},           // array, items
-    {67, "loadcursor", "ee", nullptr},
+    {67, "loadcursor", "ee", stmt_register_cursor},  // shape, cursor handle
     {68, "keymode", "b", stmt_modifier_keys},
     {69, "sound", "ee", stmt_speaker_tone},          // speaker tone: frequency, duration
     {70, "forgetlib", "e", stmt_forget_library},  // drop a library from the cache

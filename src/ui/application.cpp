@@ -43,6 +43,15 @@ bool Application::handle_one() {
 }
 
 std::string Application::title() { return g_title; }
+std::string Application::shown_title() {
+  if (!g_title.empty()) return g_title;
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string name = path;
+  name = name.substr(name.find_last_of("\\/") + 1);
+  return name.substr(0, name.rfind('.'));
+}
+
 void Application::set_title(const std::string& title) { g_title = title; }
 
 void Application::minimize() {

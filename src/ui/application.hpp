@@ -22,6 +22,9 @@ class Application {
   }
 
   static std::string title();
+  // The title, or while none is set the program file's name without its
+  // extension: what titles the program's boxes and dialogs.
+  static std::string shown_title();
   static void set_title(const std::string& title);
   static void minimize();
 

@@ -5,6 +5,7 @@
 #include "base/error.hpp"
 #include "ui/application.hpp"
 #include "ui/guard.hpp"
+#include "ui/screen.hpp"
 
 namespace tailrun::ui {
 
@@ -358,6 +359,10 @@ LRESULT Form::window_procedure(UINT message, WPARAM w, LPARAM l) {
     case WM_CLOSE:
       close();
       return 0;
+    case WM_SETCURSOR:
+      // The application-wide cursor, while one is set, over the client area.
+      if (LOWORD(l) == HTCLIENT && Screen::show_cursor_over_client()) return TRUE;
+      return DefWindowProcA(window_, message, w, l);
     default:
       return DefWindowProcA(window_, message, w, l);
   }

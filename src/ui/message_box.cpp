@@ -14,16 +14,6 @@ int message_box(const std::string& text, const std::string& caption, unsigned fl
   return MessageBoxA(owner, text.c_str(), caption.c_str(), flags | MB_TASKMODAL);
 }
 
-void show_message(const std::string& text) {
-  std::string title = Application::title();
-  if (title.empty()) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string name = path;
-    name = name.substr(name.find_last_of("\\/") + 1);
-    title = name.substr(0, name.rfind('.'));
-  }
-  message_box(text, title, MB_OK);
-}
+void show_message(const std::string& text) { message_box(text, Application::shown_title(), MB_OK); }
 
 }  // namespace tailrun::ui

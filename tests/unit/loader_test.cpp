@@ -7,6 +7,8 @@
 
 #include "asm/assembler.hpp"
 #include "base/error.hpp"
+#include "eval/builtins.hpp"
+#include "exec/statements.hpp"
 #include "image/loader.hpp"
 #include "image/runtime.hpp"
 #include "image/startup.hpp"
@@ -159,12 +161,20 @@ TEST(Executor, TheLastByteOfTheStreamIsNotRun) {
   EXPECT_EQ(run_program(".code\nprint 1\n.byte 0\n").out, "1\r\n");
 }
 
-TEST(Executor, StatementsNotBuiltYetStopWithAClearError) {
-  auto run = run_program(".code\nprint \"before\"\nmousecursor 1\nprint \"after\"\n");
-  EXPECT_EQ(run.out, "before\r\n");
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("Not implemented yet: statement 'mousecursor'"), std::string::npos)
-      << run.err;
+TEST(Executor, EveryStatementAndFunctionRowHasAnAction) {
+  // A row without one would stop the program with "Not implemented yet".
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<uint8_t>(code);
+    if (const StatementInfo* row = find_tag_statement(byte)) {
+      EXPECT_NE(row->fn, nullptr) << "statement " << row->mnemonic;
+    }
+    if (const StatementInfo* row = find_general_statement(byte)) {
+      EXPECT_NE(row->fn, nullptr) << "statement " << row->mnemonic;
+    }
+    if (const BuiltinInfo* row = find_builtin(byte)) {
+      EXPECT_NE(row->fn, nullptr) << "function " << row->name;
+    }
+  }
 }
 
 TEST(Startup, TerminateEndsWithExitCodeZeroAtOnce) {
