@@ -143,7 +143,9 @@ void Bitmap::reset(int width, int height) {
   old_bitmap_ = nullptr;
   bitmap_ = nullptr;
   bits_ = nullptr;
-  width_ = height_ = 0;
+  // A size with one side 0 holds no pixels but keeps the other side.
+  width_ = width;
+  height_ = height;
   if (width == 0 || height == 0) return;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -154,12 +156,15 @@ void Bitmap::reset(int width, int height) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap_ == nullptr) raise("Out of system resources");
+  if (bitmap_ == nullptr) {
+    width_ = height_ = 0;
+    raise("Out of system resources");
+  }
   bits_ = static_cast<uint32_t*>(bits);
-  std::memset(bits_, 0xFF, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  // White with the alpha byte 0, as the system's drawing leaves every pixel:
+  // colour comparisons (flood fills, transparent colours) see whole values.
+  std::fill_n(bits_, static_cast<size_t>(width) * static_cast<size_t>(height), 0x00FFFFFFu);
   old_bitmap_ = SelectObject(dc_, bitmap_);
-  width_ = width;
-  height_ = height;
 }
 
 uint32_t* Bitmap::pixels() {
@@ -178,6 +183,7 @@ void Bitmap::set_size(int width, int height) {
   std::vector<uint32_t> old;
   if (bits_ != nullptr) old.assign(bits_, bits_ + static_cast<size_t>(old_width) * old_height);
   reset(width, height);
+  if (bits_ == nullptr || old.empty()) return;
   const int w = std::min(width, old_width), h = std::min(height, old_height);
   for (int y = 0; y < h; ++y)
     std::memcpy(bits_ + static_cast<size_t>(y) * width,

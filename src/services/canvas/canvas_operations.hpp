@@ -19,8 +19,8 @@ enum class CanvasOp : uint8_t {
   SetPixel,       // x, y, colour, rounded
   SetPixelTrunc,  // x, y, colour, truncated
   CopyRect,       // Rect to, surface, Rect from, ignored byte; with the copy mode
-  Draw,           // x, y, picture selector: SelectGraphic() at (x, y)
-  StretchDraw,    // Rect, ignored byte, picture selector, ignored byte
+  Draw,           // x, y, picture: SelectGraphic() (or a bitmap file) at (x, y)
+  StretchDraw,    // Rect, ignored byte, picture, ignored byte
   TextRect,  // Rect, then x, y, text, foreground, background each after an ignored byte, ignored
              // byte
 };

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "base/numeric.hpp"
+#include "eval/evaluator.hpp"
 #include "objects/member_operands.hpp"
 #include "services/canvas/canvas_operations.hpp"
 #include "services/canvas/graphics.hpp"
@@ -75,6 +76,15 @@ void text_rect(Runtime& rt, ui::Canvas& c) {
   c.text_rect(r, x, y, text);
 }
 
+// The picture to draw: SelectGraphic() after a selecting query, or the
+// bitmap file a text names, loaded into `file`.
+const ui::Bitmap& read_picture(Runtime& rt, ui::Bitmap& file) {
+  const Value v = eval_value(rt);
+  if (!v.is_string) return select_graphic(rt);
+  file.load_file(v.text);
+  return file;
+}
+
 void copy_rect(Runtime& rt, ui::Canvas& c) {
   const RECT to = read_rect_operand(rt);
   const ObjectName source = read_object_argument(rt);
@@ -99,16 +109,17 @@ void canvas_operation(Runtime& rt, ui::Canvas& c, CanvasOp op) {
     case CanvasOp::Draw: {
       const int32_t x = read_trunc_operand(rt);
       const int32_t y = read_trunc_operand(rt);
-      skip_expression(rt);  // a selecting query
-      c.draw(x, y, select_graphic(rt));
+      ui::Bitmap file;
+      c.draw(x, y, read_picture(rt, file));
       return;
     }
     case CanvasOp::StretchDraw: {
       const RECT r = read_rect_operand(rt);
       skip_byte(rt);
-      skip_expression(rt);
+      ui::Bitmap file;
+      const ui::Bitmap& picture = read_picture(rt, file);
       skip_byte(rt);
-      c.stretch_draw(r, select_graphic(rt));
+      c.stretch_draw(r, picture);
       return;
     }
     case CanvasOp::Ellipse:
