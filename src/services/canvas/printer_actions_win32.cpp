@@ -106,6 +106,8 @@ void printer_set(const MemberCall& call) {
       printer.abort();
       return;
     case 16:
+      // The printing statements print through the same printer: one job at a time.
+      if (!rt.printer_closed) raise("Printing in progress");
       printer.begin_doc();
       return;
     case 17:
@@ -157,7 +159,7 @@ Value printer_get(const MemberCall& call) {
     case 11:
       return Value::from_text(printer.title);
     case 12:
-      return number(printer.printing() ? 1 : 0);
+      return number(printer.printing() || !rt.printer_closed ? 1 : 0);
     case 13: {
       const int32_t i = read_trunc_operand(rt);
       return name_at(printer.printers(), i);
