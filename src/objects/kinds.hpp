@@ -17,9 +17,13 @@ inline constexpr uint8_t kLastKind = 86;
 enum KindCode : uint8_t {
   kFormKind = 30,
   kFontKind = 34,
+  kImageKind = 43,
   kFileStreamKind = 46,
   kMemoryStreamKind = 47,
+  kCanvasKind = 50,
   kSocketKind = 52,
+  kImageListKind = 57,
+  kBitmapKind = 66,
   kRectKind = 68,
   kNotifyIconKind = 71,
   kRegistryKind = 72,

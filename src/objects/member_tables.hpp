@@ -19,5 +19,10 @@ extern const MemberTable kApplicationMembers;     // objects/forms/form_members.
 extern const MemberTable kOleObjectMembers;       // ole/ole_object_members.cpp
 extern const MemberTable kOleContainerMembers;    // ole/ole_container_members.cpp
 extern const MemberTable kSocketMembers;          // net/socket_members.cpp
+extern const MemberTable kBitmapMembers;          // services/canvas/bitmap_members.cpp
+extern const MemberTable kPaintBoxMembers;        // services/canvas/paint_box_members.cpp
+extern const MemberTable kImageMembers;           // services/canvas/image_members.cpp
+extern const MemberTable kPrinterMembers;         // services/canvas/printer_members.cpp
+extern const MemberTable kImageListMembers;       // services/canvas/image_list_members.cpp
 
 }  // namespace tailrun

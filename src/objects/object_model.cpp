@@ -6,12 +6,17 @@
 #include "net/net_state.hpp"
 #include "objects/font.hpp"
 #include "ole/ole_objects.hpp"
+#include "services/canvas/graphics_state.hpp"
 #include "services/streams/byte_stream.hpp"
 #include "services/string_list.hpp"
 #include "services/system_objects.hpp"
 #include "store/store_limits.hpp"
 #if defined(_WIN32)
 #include "objects/forms/form_object.hpp"
+#include "services/canvas/bitmap_object.hpp"
+#include "services/canvas/control_object.hpp"
+#include "services/canvas/image_list_object.hpp"
+#include "services/canvas/image_object.hpp"
 #endif
 
 namespace tailrun {
@@ -58,6 +63,14 @@ std::unique_ptr<Object> make_object([[maybe_unused]] Runtime& rt, const KindInfo
 #if defined(_WIN32)
     case kFormKind:
       return std::make_unique<FormObject>(rt);
+    case kBitmapKind:
+      return std::make_unique<BitmapObject>();
+    case kCanvasKind:
+      return std::make_unique<PaintBoxObject>(rt);
+    case kImageKind:
+      return std::make_unique<ImageObject>(rt);
+    case kImageListKind:
+      return std::make_unique<ImageListObject>();
 #endif
     case kFontKind:
       return std::make_unique<FontObject>();

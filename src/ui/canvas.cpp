@@ -1,5 +1,7 @@
 #include "ui/canvas.hpp"
 
+#include "ui/bitmap.hpp"
+
 namespace tailrun::ui {
 
 COLORREF color_to_rgb(int32_t color) {
@@ -19,7 +21,8 @@ class Canvas::Context {
                            : CreateSolidBrush(c.brush_color);
     old_pen_ = SelectObject(dc_, pen_);
     old_brush_ = SelectObject(dc_, brush_);
-    HFONT font = c.font_ != nullptr ? c.font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HFONT font =
+        c.font_ != nullptr ? c.font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     old_font_ = SelectObject(dc_, font);
   }
   ~Context() {
@@ -45,7 +48,15 @@ class Canvas::Context {
   HGDIOBJ old_pen_ = nullptr, old_brush_ = nullptr, old_font_ = nullptr;
 };
 
-Canvas::~Canvas() = default;
+Canvas::~Canvas() {
+  if (window_dc_ != nullptr) ReleaseDC(window_, window_dc_);
+}
+
+HDC Canvas::handle() {
+  if (attached_ != nullptr) return attached_;
+  if (window_dc_ == nullptr && window_ != nullptr) window_dc_ = GetDC(window_);
+  return window_dc_;
+}
 
 void Canvas::text_out(int x, int y, const std::string& text) {
   Context c(*this);
@@ -63,14 +74,16 @@ void Canvas::text_out(int x, int y, const std::string& text) {
 int Canvas::text_width(const std::string& text) {
   Context c(*this);
   SIZE size{};
-  if (c.dc() != nullptr) GetTextExtentPoint32A(c.dc(), text.data(), static_cast<int>(text.size()), &size);
+  if (c.dc() != nullptr)
+    GetTextExtentPoint32A(c.dc(), text.data(), static_cast<int>(text.size()), &size);
   return size.cx;
 }
 
 int Canvas::text_height(const std::string& text) {
   Context c(*this);
   SIZE size{};
-  if (c.dc() != nullptr) GetTextExtentPoint32A(c.dc(), text.data(), static_cast<int>(text.size()), &size);
+  if (c.dc() != nullptr)
+    GetTextExtentPoint32A(c.dc(), text.data(), static_cast<int>(text.size()), &size);
   return size.cy;
 }
 
@@ -119,6 +132,46 @@ void Canvas::set_pixel(int x, int y, COLORREF color) {
 COLORREF Canvas::pixel(int x, int y) {
   Context c(*this);
   return c.dc() != nullptr ? GetPixel(c.dc(), x, y) : CLR_INVALID;
+}
+
+void Canvas::copy_rect(RECT to, Canvas& source, RECT from) {
+  Context c(*this);
+  Context s(source);
+  if (c.dc() == nullptr || s.dc() == nullptr) return;
+  const int kept = SetStretchBltMode(c.dc(), COLORONCOLOR);
+  StretchBlt(c.dc(), to.left, to.top, to.right - to.left, to.bottom - to.top, s.dc(), from.left,
+             from.top, from.right - from.left, from.bottom - from.top,
+             static_cast<DWORD>(copy_mode));
+  SetStretchBltMode(c.dc(), kept);
+}
+
+void Canvas::draw(int x, int y, const Bitmap& bitmap) {
+  stretch_draw(RECT{x, y, x + bitmap.width(), y + bitmap.height()}, bitmap);
+}
+
+void Canvas::stretch_draw(RECT to, const Bitmap& bitmap) {
+  Context c(*this);
+  if (c.dc() != nullptr) bitmap.draw_to(c.dc(), to, static_cast<DWORD>(copy_mode));
+}
+
+void Canvas::copy_to(Bitmap& into, int width, int height) {
+  Context c(*this);
+  if (c.dc() != nullptr) BitBlt(into.dc(), 0, 0, width, height, c.dc(), 0, 0, SRCCOPY);
+}
+
+void Canvas::text_rect(RECT r, int x, int y, const std::string& text) {
+  Context c(*this);
+  if (c.dc() == nullptr) return;
+  SetTextColor(c.dc(), font_color);
+  UINT options = ETO_CLIPPED;
+  if (brush_clear) {
+    SetBkMode(c.dc(), TRANSPARENT);
+  } else {
+    SetBkMode(c.dc(), OPAQUE);
+    SetBkColor(c.dc(), brush_color);
+    options |= ETO_OPAQUE;
+  }
+  ExtTextOutA(c.dc(), x, y, options, &r, text.data(), static_cast<UINT>(text.size()), nullptr);
 }
 
 }  // namespace tailrun::ui

@@ -15,6 +15,8 @@ namespace tailrun::ui {
 // the high bit set and the colour's index in the low byte.
 COLORREF color_to_rgb(int32_t color);
 
+class Bitmap;
+
 class Canvas {
  public:
   explicit Canvas(HWND window = nullptr) : window_(window) {}
@@ -23,6 +25,10 @@ class Canvas {
   Canvas& operator=(const Canvas&) = delete;
 
   void set_window(HWND window) { window_ = window; }
+  // The device context the canvas draws on: the attached one, else one of
+  // the window's kept until the canvas goes. Setting one attaches it.
+  HDC handle();
+  void set_handle(HDC dc) { attach(dc); }
   // Draws into `dc` until detach() (a paint message's context).
   void attach(HDC dc) { attached_ = dc; }
   void detach() { attached_ = nullptr; }
@@ -46,11 +52,21 @@ class Canvas {
   void flood_fill(int x, int y, COLORREF surface);  // with the brush colour
   void set_pixel(int x, int y, COLORREF c);
   COLORREF pixel(int x, int y);  // CLR_INVALID outside
+  // Copies `from` of `source` onto `to`, stretched, with the copy mode.
+  void copy_rect(RECT to, Canvas& source, RECT from);
+  // Draws the bitmap at (x, y), or stretched into `to`, with the copy mode.
+  void draw(int x, int y, const Bitmap& bitmap);
+  void stretch_draw(RECT to, const Bitmap& bitmap);
+  // Copies the top-left `width` by `height` pixels into `into` as they are.
+  void copy_to(Bitmap& into, int width, int height);
+  // Writes the text at (x, y) clipped to `r`; a solid brush fills `r` first.
+  void text_rect(RECT r, int x, int y, const std::string& text);
 
  private:
   class Context;
   HWND window_;
   HDC attached_ = nullptr;
+  HDC window_dc_ = nullptr;  // handed out by handle()
   HFONT font_ = nullptr;
 };
 

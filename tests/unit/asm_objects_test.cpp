@@ -69,6 +69,17 @@ TEST(AsmObjects, EveryFormIsPrintedAsWritten) {
       "Socket[0].readbyte 1, 2",
       "print Socket[0].readline(long[1]) + Socket[0].hostname",
       "print Socket[0].readycount(long[1], long[2]) + Socket[0].lastcount",
+      "Form[0].shape resource 3, 255",
+      "Form[0].shape \"s.bmp\", long[1]",
+      "Form[0].copyrect Rect[0], Canvas[1](2), Rect[2]",
+      "Bitmap[0].textrect Rect[0], 1, 2, \"t\", 0, -1",
+      "Bitmap[0].stretchdraw Rect[1], Image[2].picture",
+      "Bitmap[0].savestream MemoryStream[1]",
+      "Image[0].loadiconres 2",
+      "ImageList[0].draw Bitmap[1], 2, 3, 0",
+      "ImageList[0].insertfile 1, \"a.bmp\", 255",
+      "Printer[0].begindoc",
+      "print Bitmap[0].pixel(1, 2) + ImageList[0].bitmap(0) + Canvas[0].onmousedown",
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);
@@ -111,6 +122,11 @@ TEST(AsmObjects, FormsGiveTheBytesTheRuntimeReads) {
       {"Socket[0].notifyform param.Form[2]", {8, 52, 0, 0, 23, 12, 30, 2}},
       {"Form[2].hook 1234", {8, 30, 2, 0, 51, 0xD2, 0x04, 0, 0}},
       {"Form[0].hook 0", {8, 30, 0, 0, 51, 0, 0, 0, 0}},
+      {"Form[0].shape resource 3, 5", {8, 30, 0, 0, 70, 18, 3, 2, 3, 5, 0, 0, 0, 11}},
+      {"Form[0].shape \"a\", 5", {8, 30, 0, 0, 70, 1, 2, 0, 1, 0, 'a', 11, 2, 3, 5, 0, 0, 0, 11}},
+      {"Bitmap[0].copyrect Rect[0], Bitmap[1], Rect[2]",
+       {8, 66, 0, 0, 25, 68, 8, 0, 0, 66, 8, 1, 0, 68, 8, 2, 0, 11}},
+      {"ImageList[1].addres 4, 5", {8, 57, 1, 0, 9, 1, 4, 1, 2, 3, 5, 0, 0, 0, 11, 11}},
   };
   for (const Case& c : cases) EXPECT_EQ(code_of(c.line), c.bytes) << c.line;
 }

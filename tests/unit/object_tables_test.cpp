@@ -57,6 +57,31 @@ TEST(ObjectTables, FinishedKindsAnswerEverySide) {
   }
 }
 
+// The drawing kinds are whole on Windows; elsewhere they have their tables
+// (for the tools) and no actions, and say that they need Windows.
+TEST(ObjectTables, DrawingKindsAnswerEverySideOnWindows) {
+  for (const char* name : {"Canvas", "Image", "Bitmap", "ImageList", "Printer"}) {
+    const KindInfo* kind = find_kind(name);
+    ASSERT_NE(kind, nullptr) << name;
+    ASSERT_NE(kind->members, nullptr) << name;
+#if defined(_WIN32)
+    EXPECT_EQ(kind->availability, Availability::Built) << name;
+#else
+    EXPECT_EQ(kind->availability, Availability::NeedsWindows) << name;
+#endif
+    for (const MemberInfo& row : kind->members->rows) {
+      SCOPED_TRACE(std::string(name) + "." + std::string(row.name));
+#if defined(_WIN32)
+      EXPECT_EQ(row.statement == kNoSide, row.run == nullptr);
+      EXPECT_EQ(row.query == kNoSide, row.answer == nullptr);
+#else
+      EXPECT_EQ(row.run, nullptr);
+      EXPECT_EQ(row.answer, nullptr);
+#endif
+    }
+  }
+}
+
 TEST(ObjectTables, CodesWithoutObjectsHaveNoRow) {
   for (int code : {0, 29, 55, 65, 67, 77, 81, 82, 87, 255})
     EXPECT_EQ(find_kind(static_cast<uint8_t>(code)), nullptr) << code;

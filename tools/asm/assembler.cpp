@@ -178,6 +178,7 @@ class Assembler {
   void array_operand();
   void field_operand();
   void registry_binary();
+  void window_shape();
   bool object_declaration(bool redim, bool flag);
 
   // ---- structures and library calls
@@ -1391,6 +1392,7 @@ void Assembler::object_member(bool query) {
     if (query) fail("this member's layout is not known to the assembler");
     if (o.kind == tailrun::kRegistryKind) registry_binary();
     else if (is_automation_call(o.kind, static_cast<uint8_t>(code))) automation_call();
+    else if (is_window_shape(o.kind, static_cast<uint8_t>(code))) window_shape();
     else fail("this member's layout is not known to the assembler");
     return;
   }
@@ -1524,6 +1526,19 @@ void Assembler::registry_binary() {
   expect(",");
   expression();
   put8(tailrun::kEndTag);
+}
+
+// Form[0].shape resource 3, colour  /  Form[0].shape "file.bmp", colour
+void Assembler::window_shape() {
+  if (accept("resource")) {
+    put8(kShapeResourceMarker);
+    put8(static_cast<int>(integer(0, 255)));
+  } else {
+    put8(1);
+    expression();
+  }
+  expect(",");
+  expression();
 }
 
 // declare [global] Kind[n], declare Kind[a](dims), declare Printer (kinds

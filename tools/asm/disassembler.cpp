@@ -113,6 +113,7 @@ class Decoder {
   std::string field_operand();
   std::string registry_binary();
   std::string automation_call();
+  std::string window_shape();
   std::string object_declaration(std::string out, uint8_t kind, uint8_t form,
                                  const std::string& dims);
   std::vector<int64_t>* entries = nullptr;  // routine entries that calls name
@@ -502,6 +503,7 @@ std::string Decoder::member_part(uint8_t kind, const std::string& object, bool q
     if (query) throw Undecodable{};
     if (kind == tailrun::kRegistryKind) return out + " " + registry_binary();
     if (is_automation_call(kind, code)) return out + " " + automation_call();
+    if (is_window_shape(kind, code)) return out + " " + window_shape();
     throw Undecodable{};
   }
   std::string operands;
@@ -601,6 +603,15 @@ std::string Decoder::automation_call() {
   if (mode == 1) return out + ", " + expression();
   if (mode != 0) throw Undecodable{};
   return out;
+}
+
+std::string Decoder::window_shape() {
+  const uint8_t marker = r.u8();
+  std::string out;
+  if (marker == kShapeResourceMarker) out = "resource " + std::to_string(r.u8());
+  else if (marker == 1) out = expression();
+  else throw Undecodable{};
+  return out + ", " + expression();
 }
 
 std::string Decoder::registry_binary() {

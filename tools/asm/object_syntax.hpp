@@ -72,6 +72,11 @@ inline bool is_automation_call(uint8_t kind, uint8_t code) {
   return (kind == 84 || kind == 86) && code == 1;
 }
 
+// The form's window shape: a marker byte (18 before a resource number),
+// then the resource number or a file name expression, then the colour.
+inline constexpr uint8_t kShapeResourceMarker = 18;
+inline bool is_window_shape(uint8_t kind, uint8_t code) { return kind == 30 && code == 70; }
+
 // An ignored byte carries a list marker (1) before another operand and the
 // end marker 11 when it is the member's last.
 inline uint8_t ignored_byte(std::string_view forms, size_t at) {

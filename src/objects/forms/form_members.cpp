@@ -1,6 +1,7 @@
 // The Form kind's members (kind 30) and the Application kind's (85).
 #include "objects/forms/form_actions.hpp"
 #include "objects/member_tables.hpp"
+#include "services/canvas/surface_actions.hpp"
 
 namespace tailrun {
 
@@ -81,19 +82,19 @@ constexpr MemberInfo kFormRows[] = {
     {55, "setpixel", "nnn", draw, kNoSide, nullptr},  // rounded
     {56, "pixel", "nnn", draw, "nn", measure},         // truncated; the query rounds
     {57, "fillrect", "nnnnn", draw, kNoSide, nullptr},
-    {58, "draw", "nng", later, kNoSide, nullptr},
+    {58, "draw", "nng", SURFACE_ACTION(form_picture), kNoSide, nullptr},
     {59, "copymode", "n", draw, "", measure},
-    {60, "copyrect", "sSsi", later, kNoSide, nullptr},
+    {60, "copyrect", "sSsi", SURFACE_ACTION(form_picture), kNoSide, nullptr},
     {61, "onkeyup", "p", bind, kNoSide, nullptr},
-    {62, "stretchdraw", "sixi", later, kNoSide, nullptr},
-    {63, "textrect", "sininintininii", later, kNoSide, nullptr},
+    {62, "stretchdraw", "sigi", SURFACE_ACTION(form_picture), kNoSide, nullptr},
+    {63, "textrect", "sininitininii", SURFACE_ACTION(form_picture), kNoSide, nullptr},
     {64, "textheight", kNoSide, nullptr, "t", measure},
     {65, "textwidth", kNoSide, nullptr, "t", measure},
     {66, "keypreview", "f", set, "", get},
     {67, "onhint", "p", later, kNoSide, nullptr},
     {68, "font", "o", later, kNoSide, nullptr},
     {69, "roundrect", "nnnnnnn", draw, kNoSide, nullptr},
-    {70, "shape", "*", later, kNoSide, nullptr},  // by a bitmap's colours
+    {70, "shape", "*", SURFACE_ACTION(form_picture), kNoSide, nullptr},  // by a bitmap's colours
     {200, "fontcolor", "n", font_set, "", font_get},
     {201, "fontname", "t", font_set, "", font_get},
     {202, "fontsize", "n", font_set, "", font_get},
