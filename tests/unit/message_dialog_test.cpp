@@ -41,16 +41,17 @@ std::string class_of(HWND window) {
   return name;
 }
 
+// Enumeration callbacks are named functions: a lambda does not convert to
+// the stdcall pointer the 32-bit system expects.
+BOOL CALLBACK note_visible_dialog(HWND w, LPARAM out) {
+  if (class_of(w) != "#32770" || !IsWindowVisible(w)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = w;
+  return FALSE;
+}
+
 HWND find_dialog(DWORD thread) {
   HWND found = nullptr;
-  EnumThreadWindows(
-      thread,
-      [](HWND w, LPARAM out) {
-        if (class_of(w) != "#32770" || !IsWindowVisible(w)) return TRUE;
-        *reinterpret_cast<HWND*>(out) = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(thread, note_visible_dialog, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
@@ -61,18 +62,17 @@ struct Control {
   LONG_PTR style;
 };
 
+BOOL CALLBACK note_control(HWND w, LPARAM out) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  reinterpret_cast<std::vector<Control>*>(out)->push_back(
+      {w, class_of(w), text_of(w), r.left, GetWindowLongPtrA(w, GWL_STYLE)});
+  return TRUE;
+}
+
 std::vector<Control> controls_of(HWND dialog) {
   std::vector<Control> all;
-  EnumChildWindows(
-      dialog,
-      [](HWND w, LPARAM out) {
-        RECT r{};
-        GetWindowRect(w, &r);
-        reinterpret_cast<std::vector<Control>*>(out)->push_back(
-            {w, class_of(w), text_of(w), r.left, GetWindowLongPtrA(w, GWL_STYLE)});
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&all));
+  EnumChildWindows(dialog, note_control, reinterpret_cast<LPARAM>(&all));
   std::sort(all.begin(), all.end(),
             [](const Control& a, const Control& c) { return a.left < c.left; });
   return all;
