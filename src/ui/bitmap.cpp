@@ -243,10 +243,15 @@ void Bitmap::load(const std::vector<uint8_t>& b) {
   Info info{};
   info.header = h;
   info.header.biSize = sizeof(BITMAPINFOHEADER);
-  std::memcpy(info.colors, b.data() + table, static_cast<size_t>(colors) * 4);
+  // Newer, longer headers hold the colour masks themselves.
+  const size_t from = masks && h.biSize >= kInfoHeader + 12 ? kFileHeader + kInfoHeader : table;
+  std::memcpy(info.colors, b.data() + from, static_cast<size_t>(colors) * 4);
   reset(h.biWidth, height);
   SetDIBits(dc_, bitmap_, 0, static_cast<UINT>(height), b.data() + offset,
             reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  // Alpha bytes of 32-bit files go: the pixels compare as the system draws them.
+  GdiFlush();
+  for (size_t i = 0; i < static_cast<size_t>(width_) * height_; ++i) bits_[i] &= 0xFFFFFF;
   format_ = format_of(bits, h.biCompression);
 }
 
