@@ -61,6 +61,7 @@ struct RecordTables {
 
 class FileStreamObject;
 struct NetState;
+struct GuiState;
 namespace os {
 class Clipboard;
 }
@@ -75,6 +76,7 @@ struct ObjectModel {
   os::Clipboard* clipboard = nullptr;  // the system's, taken on first use
   EventState events;
   std::unique_ptr<NetState> net;       // the runtime-wide socket state, made on first use
+  std::unique_ptr<GuiState> gui;       // LastIcon and the hint binding (objects/gui_state.hpp)
 };
 
 // The object model of the runtime, made on first use.
