@@ -1,6 +1,7 @@
 # A modal form driven by real input from xdotool: the application's hint
 # event follows the mouse onto the form and off it, typed keys reach the key
-# handlers with their codes and shift state in order, a key makes the form
+# handlers with their codes and shift state in order (xdotool lets go of
+# Shift before the key it modifies), a key makes the form
 # resize itself, the unbound hint event stays silent, a click is reported
 # and Escape closes the form, ending the modal loop.
 source "$(dirname "$0")/lib.sh"
@@ -41,7 +42,7 @@ before=$(head -n "$mark" "$work/stdout" | tr -d '\r' | grep -v -e '^down 88 ' -e
 expected_before=$'origin '"$ox $oy"$'\nhint [Long text]\nhint []'
 [ "$before" = "$expected_before" ] || fail "before the keys: $before"
 after=$(tail -n +"$((mark + 1))" "$work/stdout" | tr -d '\r')
-expected=$'down 65 0\npress 97\nup 65 0\ndown 16 256\ndown 66 256\npress 66\nup 66 256\nup 16 0\n'
+expected=$'down 65 0\npress 97\nup 65 0\ndown 16 256\ndown 66 256\npress 66\nup 16 0\nup 66 0\n'
 expected+=$'down 82 0\npress 114\nresize +20\nup 82 0\ndown 85 0\npress 117\nunbound\nup 85 0\n'
 expected+=$'click\ndown 27 0\nclose 1\nafter 0'
 [ "$after" = "$expected" ] || fail "events: $(printf '%s' "$after" | cat -A) expected $(printf '%s' "$expected" | cat -A)"
