@@ -10,6 +10,7 @@ HandlerCall::HandlerCall(Runtime& rt, int32_t handler)
 HandlerCall::~HandlerCall() {
   for (int k = 0; k < kSlotsPerFrame; ++k) {
     if (numbers_saved_ & (1u << k)) write_number_slot(rt_, frame_, k, saved_[k].number);
+    if (texts_saved_ & (1u << k)) write_string_slot(rt_, frame_, k, std::move(saved_[k].text));
     if (refs_saved_ & (1u << k)) write_ref_slot(rt_, frame_, k, saved_[k].ref);
   }
 }
@@ -20,6 +21,14 @@ void HandlerCall::number(int k, double v) {
     numbers_saved_ |= 1u << k;
   }
   write_number_slot(rt_, frame_, k, v);
+}
+
+void HandlerCall::text(int k, std::string v) {
+  if (!(texts_saved_ & (1u << k))) {
+    saved_[k].text = read_string_slot(rt_, frame_, k);
+    texts_saved_ |= 1u << k;
+  }
+  write_string_slot(rt_, frame_, k, std::move(v));
 }
 
 void HandlerCall::sender(int k, uint8_t kind, int32_t index) {

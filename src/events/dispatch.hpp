@@ -24,6 +24,7 @@ class HandlerCall {
   HandlerCall& operator=(const HandlerCall&) = delete;
 
   void number(int k, double v);
+  void text(int k, std::string v);
   void sender(int k, uint8_t kind, int32_t index);
   // Runs the handler; false when it ended with an error.
   bool run();
@@ -32,6 +33,7 @@ class HandlerCall {
  private:
   struct Saved {
     double number = 0;
+    std::string text;
     RefSlot ref;
   };
   Runtime& rt_;
@@ -39,6 +41,7 @@ class HandlerCall {
   int32_t frame_;
   std::array<Saved, kSlotsPerFrame> saved_{};
   uint32_t numbers_saved_ = 0;  // one bit per slot
+  uint32_t texts_saved_ = 0;
   uint32_t refs_saved_ = 0;
 };
 

@@ -45,7 +45,7 @@ void object_query(Runtime& rt, EvalState& s, uint8_t kind_code, int32_t index, u
   if (row != nullptr && row->query != kNoSide) {
     if (row->answer == nullptr) raise_member_not_built(*kind, *row);
     answer = row->answer;
-  } else if (row == nullptr && kind != nullptr && kind->members != nullptr) {
+  } else if (kind != nullptr && kind->members != nullptr) {
     answer = kind->members->other_query;  // reads nothing
   }
   if (answer == nullptr) return;

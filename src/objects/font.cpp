@@ -75,6 +75,17 @@ void Font::set_handle(uint32_t handle) {
   handle_ = handle;
 }
 
+void Font::assign(const Font& other) {
+  if (&other == this) return;
+  color = other.color;
+  charset = other.charset;
+  pitch = other.pitch;
+  name_ = other.name_;
+  height_ = other.height_;
+  style_ = other.style_;
+  changed();
+}
+
 void set_font_member(Runtime& rt, Font& font, uint8_t m) {
   switch (m) {
     case 0:

@@ -39,6 +39,8 @@ class Font {
   // none); setting one takes its attributes over.
   uint32_t handle();
   void set_handle(uint32_t handle);
+  // Takes over `other`'s attributes; later changes of `other` do not follow.
+  void assign(const Font& other);
 
  private:
   void changed();  // a new handle is made when one is asked for next

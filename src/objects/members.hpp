@@ -53,7 +53,8 @@ struct MemberInfo {
 struct MemberTable {
   std::span<const MemberInfo> rows;
   std::array<const MemberInfo*, 256> by_code{};
-  // The query of codes without a row; null when they push nothing.
+  // The query of codes without a query side (no row, or a row whose query
+  // side does not exist); it reads nothing. Null when they push nothing.
   MemberQueryFn other_query = nullptr;
 
   const MemberInfo* find(uint8_t code) const { return by_code[code]; }

@@ -5,6 +5,7 @@
 #include "base/error.hpp"
 #include "net/net_state.hpp"
 #include "objects/font.hpp"
+#include "objects/gui_state.hpp"
 #include "ole/ole_objects.hpp"
 #include "services/canvas/graphics_state.hpp"
 #include "services/streams/byte_stream.hpp"
@@ -27,6 +28,12 @@ ObjectModel::~ObjectModel() = default;
 ObjectModel& objects_of(Runtime& rt) {
   if (!rt.objects) rt.objects = std::make_unique<ObjectModel>();
   return *rt.objects;
+}
+
+GuiState& gui_state(Runtime& rt) {
+  ObjectModel& model = objects_of(rt);
+  if (!model.gui) model.gui = std::make_unique<GuiState>(rt);
+  return *model.gui;
 }
 
 void raise_invalid_cast() { raise("Invalid class typecast"); }

@@ -62,6 +62,7 @@ struct RecordTables {
 class FileStreamObject;
 struct NetState;
 struct GraphicsState;
+struct GuiState;
 namespace os {
 class Clipboard;
 }
@@ -78,6 +79,7 @@ struct ObjectModel {
   std::unique_ptr<NetState> net;       // the runtime-wide socket state, made on first use
   // The printer and the picture hand-over, made on first use.
   std::unique_ptr<GraphicsState> graphics;
+  std::unique_ptr<GuiState> gui;       // LastIcon and the hint binding (objects/gui_state.hpp)
 };
 
 // The object model of the runtime, made on first use.

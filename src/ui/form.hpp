@@ -1,4 +1,5 @@
 // A top-level window: caption, bounds, colour, border style, window state,
+// icon, hint, owner, form style (normal, MDI child, MDI form, stay on top),
 // showing (modeless and modal) and closing with a close action, a canvas,
 // and the mouse, key, paint, show and resize events reported to a listener.
 // Other parts may register message handlers that see every message of the
@@ -12,11 +13,18 @@
 #include <vector>
 
 #include "ui/canvas.hpp"
+#include "ui/icon.hpp"
 
 namespace tailrun::ui {
 
 enum class CloseAction : uint8_t { None = 0, Hide = 1, Free = 2, Minimize = 3 };
 enum class MouseButton : uint8_t { Left = 0, Right = 1, Middle = 2 };
+enum class FormStyle : uint8_t { Normal = 0, MdiChild = 1, MdiForm = 2, StayOnTop = 3 };
+// The buttons of the title bar, as bits: 1 system menu, 2 minimize,
+// 4 maximize, 8 help.
+enum BorderIcon : uint8_t { kSystemMenu = 1, kMinimize = 2, kMaximize = 4, kHelp = 8 };
+// How an MDI form tiles its children.
+enum class TileMode : uint8_t { Horizontal = 0, Vertical = 1 };
 
 // Shift state: 256 Shift, 16 Alt, 1 Ctrl.
 int shift_code();
@@ -77,6 +85,32 @@ class Form {
   void center_on_screen();
   void repaint();
 
+  // The form's own icon; an empty one shows the application's. Call
+  // icon_changed() after changing it.
+  Icon& icon() { return icon_; }
+  void icon_changed();
+  // The forms without an icon of their own show the application's new one.
+  static void application_icon_changed();
+  // The text the application's hint becomes while the mouse is over the form.
+  const std::string& hint() const { return hint_; }
+  void set_hint(std::string hint) { hint_ = std::move(hint); }
+  uint8_t border_icons() const { return border_icons_; }
+  void set_border_icons(uint8_t icons);
+  // Makes `owner`'s window the owner of this one (null: no owner).
+  void set_owner(const Form* owner);
+
+  FormStyle form_style() const { return form_style_; }
+  // Raises when the style cannot be taken: an MDI child without an MDI form,
+  // an MDI form that still holds children. An MDI child's window is made
+  // again inside the MDI form (a new handle), as is a window that leaves one.
+  void set_form_style(FormStyle style);
+  // MDI forms: the children and their arrangement; nothing on other forms.
+  int mdi_child_count() const;
+  void arrange_icons();
+  void cascade();
+  void next_child(bool previous);
+  void tile(TileMode mode);
+
   void show();
   void hide() { set_visible(false); }
   // Closes as the user does: asks the listener for the close action, then
@@ -89,15 +123,29 @@ class Form {
   void set_modal_result(int result) { modal_result_ = result; }
 
   LRESULT window_procedure(UINT message, WPARAM w, LPARAM l);
+  // The window has gone (its MDI form was destroyed before it).
+  void window_destroyed() { window_ = nullptr; }
 
  private:
+  HWND create_window(HWND mdi_client);
+  void recreate(HWND mdi_client);
+  static void destroy_window(HWND window);
+  void apply_form_style();
+  void track_hint(UINT message);
+  LRESULT default_procedure(UINT message, WPARAM w, LPARAM l);
   bool mouse_message(UINT message, WPARAM w, LPARAM l);
   bool key_message(UINT message, WPARAM w);
   void paint();
   CloseAction ask_close_action();
 
   HWND window_ = nullptr;
+  HWND mdi_client_ = nullptr;  // the client window of an MDI form
   Canvas canvas_;
+  Icon icon_;
+  std::string hint_;
+  FormStyle form_style_ = FormStyle::Normal;
+  uint8_t border_icons_ = kSystemMenu | kMinimize | kMaximize;
+  bool tracking_mouse_ = false;
   FormEvents* events_ = nullptr;
   std::vector<MessageHandler*> handlers_;
   COLORREF color_;

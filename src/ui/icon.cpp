@@ -1,8 +1,7 @@
 #include "ui/icon.hpp"
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
+#include <vector>
 
 #include "base/error.hpp"
 
@@ -10,30 +9,112 @@ namespace tailrun::ui {
 
 namespace {
 
-[[noreturn]] void invalid() { raise("Icon image is not valid"); }
+// The parts of an .ico file we read: a 6-byte header (reserved 0, type 1,
+// count) and 16 bytes per image (width, height, colours, reserved, planes,
+// bits per pixel, byte count, offset), little-endian.
+struct Entry {
+  int width;
+  int height;
+  int bits;
+  uint32_t size;
+  uint32_t offset;
+};
+
+uint16_t u16_at(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+uint32_t u32_at(std::span<const uint8_t> b, size_t at) {
+  return u16_at(b, at) | (static_cast<uint32_t>(u16_at(b, at + 2)) << 16);
+}
+
+[[noreturn]] void raise_invalid() { raise("Icon image is not valid"); }
+
+// The entry closest to the system's icon size, the deepest colours first
+// among equals; raises when no entry lies inside the data.
+Entry best_entry(std::span<const uint8_t> ico) {
+  if (ico.size() < 6 || u16_at(ico, 0) != 0 || u16_at(ico, 2) != 1) raise_invalid();
+  const size_t count = u16_at(ico, 4);
+  const int want = GetSystemMetrics(SM_CXICON);
+  bool found = false;
+  Entry best{};
+  for (size_t i = 0; i < count && 6 + 16 * (i + 1) <= ico.size(); ++i) {
+    const size_t at = 6 + 16 * i;
+    Entry e{ico[at] == 0 ? 256 : ico[at], ico[at + 1] == 0 ? 256 : ico[at + 1], u16_at(ico, at + 6),
+            u32_at(ico, at + 8), u32_at(ico, at + 12)};
+    if (e.size < 40 || e.offset > ico.size() || e.size > ico.size() - e.offset) continue;
+    const int distance = std::abs(e.width - want), best_distance = std::abs(best.width - want);
+    if (!found || distance < best_distance || (distance == best_distance && e.bits > best.bits)) {
+      best = e;
+      found = true;
+    }
+  }
+  if (!found) raise_invalid();
+  return best;
+}
 
 }  // namespace
 
-// An icon file: a 6-byte header (0, type 1, count), then 16-byte entries
-// whose last two fields are the picture's size and offset.
-HICON load_icon(const std::vector<uint8_t>& b) {
-  if (b.size() < 22 || b[0] != 0 || b[1] != 0 || b[2] != 1 || b[3] != 0 || (b[4] == 0 && b[5] == 0))
-    invalid();
-  uint32_t size = 0, offset = 0;
-  std::memcpy(&size, b.data() + 14, 4);
-  std::memcpy(&offset, b.data() + 18, 4);
-  if (offset > b.size() || size > b.size() - offset || size < 40) invalid();
-  std::vector<uint8_t> picture(b.begin() + offset, b.begin() + offset + size);
-  HICON icon =
-      CreateIconFromResourceEx(picture.data(), size, TRUE, 0x00030000, b[6], b[7], LR_DEFAULTCOLOR);
-  if (icon == nullptr) invalid();
-  return icon;
+void Icon::clear() { replace(nullptr); }
+
+void Icon::replace(HICON handle) {
+  if (handle_ != nullptr) DestroyIcon(handle_);
+  handle_ = handle;
+}
+
+void Icon::load(std::span<const uint8_t> ico) {
+  const Entry e = best_entry(ico);
+  // The system reads the image from a buffer of its own: aligned, writable.
+  std::vector<uint8_t> image(ico.begin() + e.offset, ico.begin() + e.offset + e.size);
+  HICON icon = CreateIconFromResourceEx(image.data(), e.size, TRUE, 0x00030000, e.width, e.height,
+                                        LR_DEFAULTCOLOR);
+  if (icon == nullptr) raise_invalid();
+  replace(icon);
+}
+
+void Icon::load_file(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) raise("Cannot open file \"" + path + "\"");
+  // Icon files are small; anything beyond 16 MiB is not one.
+  LARGE_INTEGER size{};
+  const bool sized = GetFileSizeEx(file, &size) && size.QuadPart <= (16 << 20);
+  std::vector<uint8_t> bytes(sized ? static_cast<size_t>(size.QuadPart) : 0);
+  DWORD got = 0;
+  const bool read = sized &&
+                    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+                    got == bytes.size();
+  CloseHandle(file);
+  if (!read) raise_invalid();
+  load(bytes);
+}
+
+void Icon::assign(const Icon& other) {
+  if (&other == this) return;
+  assign(other.handle_);
+}
+
+void Icon::assign(HICON handle) {
+  if (handle != nullptr && handle == handle_) return;
+  replace(handle == nullptr ? nullptr : CopyIcon(handle));
+}
+
+HICON Icon::release() {
+  HICON handle = handle_;
+  handle_ = nullptr;
+  return handle;
+}
+
+HICON load_icon(std::span<const uint8_t> ico) {
+  Icon icon;
+  icon.load(ico);
+  return icon.release();
 }
 
 HICON load_icon_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) raise("Cannot open file \"" + path + "\"");
-  return load_icon(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  Icon icon;
+  icon.load_file(path);
+  return icon.release();
 }
 
 SIZE icon_size(HICON icon) {

@@ -6,6 +6,7 @@
 #include "base/error.hpp"
 #include "objects/forms/form_actions.hpp"
 #include "objects/forms/form_object.hpp"
+#include "objects/gui_state.hpp"
 #include "objects/member_operands.hpp"
 #include "services/canvas/canvas_operations.hpp"
 
@@ -45,9 +46,71 @@ void set_bounds(FormObject& f, uint8_t member, int32_t v) {
   f.form.set_bounds(left, top, width, height);
 }
 
-// A visible form cannot be shown modally.
-void check_not_visible(FormObject& f) {
+// A visible form cannot be shown modally, nor can an MDI child.
+void check_can_be_modal(FormObject& f) {
   if (f.form.visible()) raise("Cannot make a visible window modal");
+  if (f.form.form_style() == ui::FormStyle::MdiChild)
+    raise("Cannot make an MDI child window modal");
+}
+
+// Border icons 0 system menu, 1 minimize, 2 maximize, 3 help; other values
+// name none.
+uint8_t border_icon_bit(int32_t v) { return v >= 0 && v <= 3 ? static_cast<uint8_t>(1 << v) : 0; }
+
+void change_border_icons(const MemberCall& call) {
+  Runtime& rt = call.rt;
+  ui::Form& form = form_of(call).form;
+  read_expression_list(rt, [&] {
+    const uint8_t bit = border_icon_bit(read_trunc_operand(rt));
+    const uint8_t icons = form.border_icons();
+    form.set_border_icons(call.member == 46 ? icons | bit : icons & static_cast<uint8_t>(~bit));
+  });
+}
+
+// Member 28: the owner is always a form, whatever kind the reference names.
+void set_owner(const MemberCall& call) {
+  const ObjectName owner = read_object_reference(call.rt);
+  FormObject& f = form_of(call);
+  f.form.set_owner(&object_as<FormObject>(call.rt, kFormKind, owner.index).form);
+}
+
+// Member 41: the pop-up menu kind is not built; taking the menu away is.
+void set_popup_menu(const MemberCall& call) {
+  constexpr uint8_t kPopupMenu = 38;
+  const ObjectName menu = read_object_reference(call.rt);
+  form_of(call);
+  if (menu.kind == kPopupMenu) raise_unavailable(*find_kind(kPopupMenu));
+  if (menu.index != 0) raise("A form's pop-up menu can only be a PopupMenu object");
+}
+
+// Member 68: the form takes over a Font object's attributes.
+void set_font(const MemberCall& call) {
+  const ObjectName source = read_object_reference(call.rt);
+  FormObject& f = form_of(call);
+  if (source.kind != kFontKind) raise("A form's font can only be taken from a Font object");
+  f.font.assign(object_as<FontObject>(call.rt, kFontKind, source.index).font);
+  f.form.repaint();
+}
+
+void mdi_arrangement(const MemberCall& call) {
+  skip_byte(call.rt);
+  FormObject& f = form_of(call);
+  switch (call.member) {
+    case 22:
+      f.form.arrange_icons();
+      return;
+    case 23:
+      f.form.cascade();
+      return;
+    case 24:
+      f.form.next_child(false);
+      return;
+    case 25:
+      f.form.next_child(true);
+      return;
+    default:
+      f.form.tile(f.tile_mode == 0 ? ui::TileMode::Horizontal : ui::TileMode::Vertical);
+  }
 }
 
 }  // namespace
@@ -69,10 +132,16 @@ void form_set(const MemberCall& call) {
     case 4: {
       skip_byte(rt);
       FormObject& f = form_of(call);
-      check_not_visible(f);
+      check_can_be_modal(f);
       const int64_t position = rt.code.position();
       f.form.show_modal();
       rt.code.set_position(position);
+      return;
+    }
+    case 7: {
+      ui::Icon& icon = form_of(call).form.icon();
+      read_icon_operand(rt, icon);
+      form_of(call).form.icon_changed();
       return;
     }
     case 8: form_of(call).form.center_on_screen(); return;
@@ -93,12 +162,42 @@ void form_set(const MemberCall& call) {
       const int32_t v = read_trunc_operand(rt);
       FormObject& f = form_of(call);
       if (call.member == 17) f.form.set_border_style(v & 0xFF);
-      if (call.member == 18) f.form_style = v & 0xFF;
+      if (call.member == 18 && (v & 0xFF) <= 3)
+        f.form.set_form_style(static_cast<ui::FormStyle>(v & 0xFF));
       if (call.member == 19) f.form.set_window_state(v & 0xFF);
       if (call.member == 20) f.tile_mode = v & 0xFF;
       if (call.member == 42) f.cursor = static_cast<int16_t>(v & 0xFFFF);
       return;
     }
+    case 21:
+      skip_expression(rt);
+      return;
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+      mdi_arrangement(call);
+      return;
+    case 28:
+      set_owner(call);
+      return;
+    case 31: {
+      FormObject& f = form_of(call);
+      read_icon_resource(rt, f.form.icon());
+      f.form.icon_changed();
+      return;
+    }
+    case 41:
+      set_popup_menu(call);
+      return;
+    case 46:
+    case 47:
+      change_border_icons(call);
+      return;
+    case 68:
+      set_font(call);
+      return;
     case 33: {
       const int32_t v = read_trunc_operand(rt);
       form_of(call).form.set_modal_result(v);
@@ -116,7 +215,7 @@ void form_set(const MemberCall& call) {
     }
     case 40: {
       std::string text = read_text_operand(rt);
-      form_of(call).hint = std::move(text);
+      form_of(call).form.set_hint(std::move(text));
       return;
     }
     case 49: {
@@ -143,13 +242,19 @@ Value form_get(const MemberCall& call) {
     case 11: return number(f.form.client_width());
     case 13: return number(static_cast<int32_t>(f.form.color()));
     case 17: return number(f.form.border_style());
-    case 18: return number(f.form_style);
+    case 7:
+      return number(remember_icon(call.rt, f.form.icon()));
+    case 18:
+      return number(static_cast<int>(f.form.form_style()));
     case 19: return number(f.form.window_state());
     case 20: return number(f.tile_mode);
+    case 21:
+      return number(f.form.mdi_child_count());
     case 37: return number(f.form.enabled() ? 1 : 0);
     case 38: return number(f.form.visible() ? 1 : 0);
     case 39: return number(f.show_hint ? 1 : 0);
-    case 40: return Value::from_text(f.hint);
+    case 40:
+      return Value::from_text(f.form.hint());
     case 42: return number(f.cursor);
     case 43: return number(f.auto_scroll ? 1 : 0);
     case 50: return number(static_cast<int32_t>(reinterpret_cast<intptr_t>(f.form.handle())));
@@ -160,12 +265,17 @@ Value form_get(const MemberCall& call) {
 
 Value form_show_modal(const MemberCall& call) {
   FormObject& f = form_of(call);
-  check_not_visible(f);
+  check_can_be_modal(f);
   return number(f.form.show_modal());
 }
 
 void form_bind(const MemberCall& call) {
   const int32_t position = call.rt.code.i32();
+  // The application's hint event is bound for the whole program.
+  if (call.member == 67) {
+    gui_state(call.rt).hint.bind(position);
+    return;
+  }
   const int slot = slot_of(call.member);
   if (slot >= 0) form_of(call).handlers[static_cast<size_t>(slot)] = position;
 }

@@ -18,7 +18,8 @@ constexpr auto modal = WINDOWS_ACTION(form_show_modal);
 constexpr auto font_set = WINDOWS_ACTION(form_font_set);
 constexpr auto font_get = WINDOWS_ACTION(form_font_get);
 constexpr MemberStatementFn later = nullptr;
-constexpr MemberQueryFn later_query = nullptr;
+
+Value no_answer(const MemberCall&) { return Value::from_number(0); }
 
 // Forms: p handler position, o object reference, r resource number byte,
 // g picture or icon (a file name or a selecting query), s a Rect operand,
@@ -31,7 +32,7 @@ constexpr MemberInfo kFormRows[] = {
     {4, "showmodal", "i", set, "", modal},  // the query answers the modal result
     {5, "top", "n", set, "", get},
     {6, "width", "n", set, "", get},
-    {7, "icon", "g", later, "", later_query},
+    {7, "icon", "g", set, "", get},            // the query leaves a copy in LastIcon
     {8, "center", "", set, kNoSide, nullptr},  // centred on the screen
     {9, "onresize", "p", bind, kNoSide, nullptr},
     {10, "clientheight", "n", set, "", get},
@@ -45,17 +46,17 @@ constexpr MemberInfo kFormRows[] = {
     {18, "formstyle", "n", set, "", get},
     {19, "windowstate", "n", set, "", get},
     {20, "tilemode", "n", set, "", get},
-    {21, "mdichildcount", "x", later, "", later_query},
-    {22, "arrangeicons", "i", later, kNoSide, nullptr},
-    {23, "cascade", "i", later, kNoSide, nullptr},
-    {24, "nextchild", "i", later, kNoSide, nullptr},
-    {25, "previouschild", "i", later, kNoSide, nullptr},
-    {26, "tile", "i", later, kNoSide, nullptr},
+    {21, "mdichildcount", "x", set, "", get},
+    {22, "arrangeicons", "i", set, kNoSide, nullptr},  // of minimized MDI children
+    {23, "cascade", "i", set, kNoSide, nullptr},
+    {24, "nextchild", "i", set, kNoSide, nullptr},
+    {25, "previouschild", "i", set, kNoSide, nullptr},
+    {26, "tile", "i", set, kNoSide, nullptr},  // in the tile mode
     {27, "onclose", "p", bind, kNoSide, nullptr},
-    {28, "owner", "o", later, kNoSide, nullptr},
+    {28, "owner", "o", set, kNoSide, nullptr},  // always a form
     {29, "onkeypress", "p", bind, kNoSide, nullptr},
     {30, "onshow", "p", bind, kNoSide, nullptr},
-    {31, "loadicon", "r", later, kNoSide, nullptr},
+    {31, "loadicon", "r", set, kNoSide, nullptr},
     {32, "onkeydown", "p", bind, kNoSide, nullptr},
     {33, "modalresult", "n", set, kNoSide, nullptr},
     {34, "onmousedown", "p", bind, kNoSide, nullptr},
@@ -65,13 +66,13 @@ constexpr MemberInfo kFormRows[] = {
     {38, "visible", "f", set, "", get},
     {39, "showhint", "f", set, "", get},
     {40, "hint", "t", set, "", get},
-    {41, "popupmenu", "o", later, kNoSide, nullptr},
+    {41, "popupmenu", "o", set, kNoSide, nullptr},  // only none until menus exist
     {42, "cursor", "n", set, "", get},
     {43, "autoscroll", "f", set, "", get},
     {44, "hidetitle", "", title, kNoSide, nullptr},
     {45, "showtitle", "", title, kNoSide, nullptr},
-    {46, "addicons", "l", later, kNoSide, nullptr},
-    {47, "removeicons", "l", later, kNoSide, nullptr},
+    {46, "addicons", "l", set, kNoSide, nullptr},  // border icons
+    {47, "removeicons", "l", set, kNoSide, nullptr},
     {48, "onpaint", "p", bind, kNoSide, nullptr},
     {49, "repaint", "", set, kNoSide, nullptr},
     {50, "handle", kNoSide, nullptr, "", get},
@@ -80,7 +81,7 @@ constexpr MemberInfo kFormRows[] = {
     {53, "ellipse", "nnnnnn", draw, kNoSide, nullptr},  // x1, y1, x2, y2, pen, brush
     {54, "framerect", "nnnnn", draw, kNoSide, nullptr},
     {55, "setpixel", "nnn", draw, kNoSide, nullptr},  // rounded
-    {56, "pixel", "nnn", draw, "nn", measure},         // truncated; the query rounds
+    {56, "pixel", "nnn", draw, "nn", measure},        // truncated; the query rounds
     {57, "fillrect", "nnnnn", draw, kNoSide, nullptr},
     {58, "draw", "nng", SURFACE_ACTION(form_picture), kNoSide, nullptr},
     {59, "copymode", "n", draw, "", measure},
@@ -91,8 +92,8 @@ constexpr MemberInfo kFormRows[] = {
     {64, "textheight", kNoSide, nullptr, "t", measure},
     {65, "textwidth", kNoSide, nullptr, "t", measure},
     {66, "keypreview", "f", set, "", get},
-    {67, "onhint", "p", later, kNoSide, nullptr},
-    {68, "font", "o", later, kNoSide, nullptr},
+    {67, "onhint", "p", bind, kNoSide, nullptr},  // the application's; 0 unbinds
+    {68, "font", "o", set, kNoSide, nullptr},     // a Font object's attributes
     {69, "roundrect", "nnnnnnn", draw, kNoSide, nullptr},
     {70, "shape", "*", SURFACE_ACTION(form_picture), kNoSide, nullptr},  // by a bitmap's colours
     {200, "fontcolor", "n", font_set, "", font_get},
@@ -116,9 +117,9 @@ constexpr auto app_set = WINDOWS_ACTION(application_set);
 constexpr auto app_get = WINDOWS_ACTION(application_get);
 
 constexpr MemberInfo kApplicationRows[] = {
-    {0, "icon", "g", later, "", later_query},
-    {1, "loadicon", "r", later, kNoSide, nullptr},
-    {2, "handle", kNoSide, nullptr, "", later_query},
+    {0, "icon", "g", app_set, "", app_get},
+    {1, "loadicon", "r", app_set, kNoSide, nullptr},
+    {2, "handle", kNoSide, nullptr, "", app_get},   // the hidden application window
     {3, "exename", kNoSide, nullptr, "", app_get},  // without its directory
     {4, "title", "t", app_set, "", app_get},
     {5, "hintcolor", "n", app_set, "", app_get},
@@ -128,16 +129,18 @@ constexpr MemberInfo kApplicationRows[] = {
     {9, "helpfile", "t", app_set, "", app_get},
     {10, "terminate", "", app_set, kNoSide, nullptr},  // ends the process at once
     {11, "minimize", "", app_set, kNoSide, nullptr},
-    {12, "helpcommand", "nn", later, kNoSide, nullptr},
-    {13, "helpcontext", "n", later, kNoSide, nullptr},
-    {14, "helpjump", "t", later, kNoSide, nullptr},
+    {12, "helpcommand", "nn", app_set, kNoSide, nullptr},  // command, data
+    {13, "helpcontext", "n", app_set, kNoSide, nullptr},
+    {14, "helpjump", "t", app_set, kNoSide, nullptr},
     {15, "showhint", "f", app_set, "", app_get},
 };
 static_assert(member_codes_unique(kApplicationRows));
 
 }  // namespace
 
-const MemberTable kFormMembers = make_member_table(kFormRows);
-const MemberTable kApplicationMembers = make_member_table(kApplicationRows);
+// Queries of codes without a query side still answer one value (0), so the
+// expression around them stays whole.
+const MemberTable kFormMembers = make_member_table(kFormRows, no_answer);
+const MemberTable kApplicationMembers = make_member_table(kApplicationRows, no_answer);
 
 }  // namespace tailrun

@@ -41,13 +41,11 @@ class FormObject final : public Object, private ui::FormEvents {
   // resized; it silences one resize event after a close.
   bool closing = false;
   // Properties kept for the program that the window itself does not hold.
-  int32_t form_style = 0;
   int32_t tile_mode = 0;
   int32_t cursor = 0;
   bool show_hint = false;
   bool key_preview = false;
   bool auto_scroll = false;
-  std::string hint;
 
   // The canvas with this form's font, ready to draw.
   ui::Canvas& canvas();

@@ -31,13 +31,14 @@ const ui::Bitmap& select_graphic(Runtime& rt);
 // The scratch bitmap, made the selection, for a member to load into.
 ui::Bitmap& scratch_bitmap(Runtime& rt);
 
-// LastIcon: icon queries leave a copy of their icon there; icon operands
-// and image lists take copies of it.
+// LastIcon (kept with the form kinds' state, objects/gui_state.hpp): icon
+// queries leave a copy of their icon there; icon operands and image lists
+// take copies of it.
 HICON last_icon(Runtime& rt);
 void set_last_icon(Runtime& rt, HICON icon);
-// The icon operand: a file name loads the icon file, a number (the value of
-// an icon query) gives a copy of LastIcon. The caller owns the icon.
-HICON read_icon_operand(Runtime& rt);
+// The icon operand as a handle the caller owns: a file name loads the icon
+// file, a number (the value of an icon query) gives a copy of LastIcon.
+HICON take_icon_operand(Runtime& rt);
 
 // The picture operand: a file name loads the file, a number (the value of a
 // selecting query) copies SelectGraphic().

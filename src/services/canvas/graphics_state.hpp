@@ -37,14 +37,9 @@ struct GraphicsState {
   // query selected (read only), or the scratch bitmap when null.
   const ui::Bitmap* selected = nullptr;
   ui::Bitmap scratch;
-  // LastIcon: a copy of the icon an icon query named, owned here.
-  HICON last_icon = nullptr;
   std::unique_ptr<PrinterState> printer;  // made on first use
 
   GraphicsState() = default;
-  ~GraphicsState() {
-    if (last_icon != nullptr) DestroyIcon(last_icon);
-  }
   GraphicsState(const GraphicsState&) = delete;
   GraphicsState& operator=(const GraphicsState&) = delete;
 };

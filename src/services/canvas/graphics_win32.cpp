@@ -4,6 +4,7 @@
 #include "base/error.hpp"
 #include "eval/evaluator.hpp"
 #include "objects/forms/form_object.hpp"
+#include "objects/gui_state.hpp"
 #include "objects/member_operands.hpp"
 #include "services/canvas/graphics.hpp"
 #include "services/streams/byte_stream.hpp"
@@ -46,19 +47,14 @@ ui::Bitmap& scratch_bitmap(Runtime& rt) {
   return g.scratch;
 }
 
-HICON last_icon(Runtime& rt) { return graphics_of(rt).last_icon; }
+HICON last_icon(Runtime& rt) { return gui_state(rt).last_icon.handle(); }
 
-void set_last_icon(Runtime& rt, HICON icon) {
-  GraphicsState& g = graphics_of(rt);
-  if (g.last_icon != nullptr) DestroyIcon(g.last_icon);
-  g.last_icon = icon != nullptr ? CopyIcon(icon) : nullptr;
-}
+void set_last_icon(Runtime& rt, HICON icon) { gui_state(rt).last_icon.assign(icon); }
 
-HICON read_icon_operand(Runtime& rt) {
-  const Value v = eval_value(rt);
-  if (v.is_string) return ui::load_icon_file(v.text);
-  HICON icon = last_icon(rt);
-  return icon != nullptr ? CopyIcon(icon) : nullptr;
+HICON take_icon_operand(Runtime& rt) {
+  ui::Icon icon;
+  read_icon_operand(rt, icon);
+  return icon.release();
 }
 
 void read_picture_operand(Runtime& rt, ui::Bitmap& target) {

@@ -68,7 +68,7 @@ void set_bounds(ui::GraphicControl& c, uint8_t member, int32_t v) {
 void set_picture(Runtime& rt, ImageObject& image, uint8_t member) {
   switch (member) {
     case 6: {
-      HICON icon = read_icon_operand(rt);
+      HICON icon = take_icon_operand(rt);
       image.set_icon(icon);
       if (icon != nullptr) DestroyIcon(icon);
       return;
