@@ -12,6 +12,7 @@
 #include "store/store_limits.hpp"
 #if defined(_WIN32)
 #include "objects/forms/form_object.hpp"
+#include "ole/ole_container.hpp"
 #endif
 
 namespace tailrun {
@@ -58,6 +59,8 @@ std::unique_ptr<Object> make_object([[maybe_unused]] Runtime& rt, const KindInfo
 #if defined(_WIN32)
     case kFormKind:
       return std::make_unique<FormObject>(rt);
+    case kOleContainerKind:
+      return std::make_unique<OleContainerObject>(rt);
 #endif
     case kFontKind:
       return std::make_unique<FontObject>();
@@ -67,8 +70,6 @@ std::unique_ptr<Object> make_object([[maybe_unused]] Runtime& rt, const KindInfo
       return std::make_unique<StringListObject>();
     case kOleObjectKind:
       return std::make_unique<OleObject>();
-    case kOleContainerKind:
-      return std::make_unique<OleContainerObject>();
     case kRegistryKind:
       if (auto registry = os::open_registry())
         return std::make_unique<RegistryObject>(std::move(registry));
