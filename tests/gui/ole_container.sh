@@ -30,6 +30,6 @@ expect_pixel "in place" $((ox + 30)) $((oy + 40)) 00FF00
 screenshot ole_container
 xdotool mousemove $((ox + 150)) $((oy + 110)) click 1
 finish
-expected=$'origin '"$ox $oy"$'\r\ndown 0 10,10\r\nstate 5\r\ndown 0 130,80\r\nafter 5\r\n'
+expected=$'origin '"$ox $oy"$'\r\ndown 0 10,10\r\nstate 5\r\ndown 0 130,80\r\nafter 5\r'
 [ "$(cat "$work/stdout")" = "$expected" ] ||
   fail "output: $(cat -A "$work/stdout") expected $(printf '%s' "$expected" | cat -A)"
