@@ -201,7 +201,7 @@ void OleSite::view_changed() {
 
 void OleSite::object_moved(const RECT& position) {
   RECT in_parent = position;
-  OffsetRect(&in_parent, bounds_.left, bounds_.top);
+  if (window_ != nullptr) MapWindowPoints(window_, parent_, reinterpret_cast<POINT*>(&in_parent), 2);
   if (events_ != nullptr) events_->on_object_move(in_parent);
   place_in_place_object();
 }

@@ -1,6 +1,7 @@
 # An embedded document seen on the screen: the container draws it in its
 # colour at its own size, a click on the container reaches the program's
-# mouse handler, and the object shown in place draws itself there.
+# mouse handler, the object shown in place draws itself there, and a key
+# reaches the container's key handler.
 source "$(dirname "$0")/lib.sh"
 start_display
 
@@ -28,8 +29,10 @@ wait_for_output '^state '
 sleep 0.5
 expect_pixel "in place" $((ox + 30)) $((oy + 40)) 00FF00
 screenshot ole_container
+xdotool key a
+wait_for_output '^key '
 xdotool mousemove $((ox + 150)) $((oy + 110)) click 1
 finish
-expected=$'origin '"$ox $oy"$'\r\ndown 0 10,10\r\nstate 5\r\ndown 0 130,80\r\nafter 5\r'
+expected=$'origin '"$ox $oy"$'\r\ndown 0 10,10\r\nstate 5\r\nkey 97\r\ndown 0 130,80\r\nafter 5\r'
 [ "$(cat "$work/stdout")" = "$expected" ] ||
   fail "output: $(cat -A "$work/stdout") expected $(printf '%s' "$expected" | cat -A)"

@@ -3,7 +3,9 @@
    the container or open in a window of its own, saves into the container's
    storage, copies to the clipboard, and lets drive through automation with
    the test server's members (test_server.c); a property write marks it
-   changed and redraws it. */
+   changed and redraws it. One member of its own, Grow(n), asks the
+   container for a position n pixels larger on each side while it is active
+   in place. */
 #define COBJMACROS
 #include <ole2.h>
 #include <shlobj.h>
@@ -642,13 +644,34 @@ static HRESULT WINAPI dispatch_type_info_count(IDispatch* p, UINT* n) {
 static HRESULT WINAPI dispatch_type_info(IDispatch* p, UINT i, LCID l, ITypeInfo** t) {
   return IDispatch_GetTypeInfo(inner(p), i, l, t);
 }
+enum { kGrow = 100 };
 static HRESULT WINAPI dispatch_ids(IDispatch* p, REFIID iid, LPOLESTR* names, UINT n, LCID l,
                                    DISPID* ids) {
+  if (n == 1 && lstrcmpiW(names[0], L"Grow") == 0) {
+    ids[0] = kGrow;
+    return S_OK;
+  }
   return IDispatch_GetIDsOfNames(inner(p), iid, names, n, l, ids);
+}
+/* The window's position in its container, grown by the argument. */
+static HRESULT grow(Document* d, DISPPARAMS* a) {
+  VARIANT by;
+  RECT r;
+  VariantInit(&by);
+  if (a->cArgs != 1 || FAILED(VariantChangeType(&by, &a->rgvarg[0], 0, VT_I4)))
+    return DISP_E_BADPARAMCOUNT;
+  if (!d->in_place_site || !d->window) return E_UNEXPECTED;
+  GetWindowRect(d->window, &r);
+  MapWindowPoints(NULL, GetParent(d->window), (POINT*)&r, 2);
+  InflateRect(&r, V_I4(&by), V_I4(&by));
+  return IOleInPlaceSite_OnPosRectChange(d->in_place_site, &r);
 }
 static HRESULT WINAPI dispatch_invoke(IDispatch* p, DISPID id, REFIID iid, LCID l, WORD flags,
                                       DISPPARAMS* a, VARIANT* r, EXCEPINFO* e, UINT* bad) {
-  HRESULT hr = IDispatch_Invoke(inner(p), id, iid, l, flags, a, r, e, bad);
+  HRESULT hr;
+  if (id == kGrow)
+    return (flags & DISPATCH_METHOD) ? grow(DOC(p, dispatch), a) : DISP_E_MEMBERNOTFOUND;
+  hr = IDispatch_Invoke(inner(p), id, iid, l, flags, a, r, e, bad);
   if (SUCCEEDED(hr) && (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)))
     changed(DOC(p, dispatch));
   return hr;
