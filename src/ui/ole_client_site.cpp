@@ -1,5 +1,7 @@
 #include "ui/ole_client_site.hpp"
 
+#include <new>
+
 #include "ui/guard.hpp"
 #include "ui/ole_site.hpp"
 
@@ -114,7 +116,8 @@ HRESULT ClientSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWind
   *doc = nullptr;
   if (owner_ == nullptr || owner_->handle() == nullptr) return E_UNEXPECTED;
   HWND top = GetAncestor(owner_->handle(), GA_ROOT);
-  *frame = new InPlaceFrame(top);
+  *frame = new (std::nothrow) InPlaceFrame(top);  // no exception may reach the server
+  if (*frame == nullptr) return E_OUTOFMEMORY;
   *position = owner_->object_rect();
   GetClientRect(owner_->handle(), clip);
   info->fMDIApp = FALSE;
