@@ -14,6 +14,7 @@
 #include "store/store_limits.hpp"
 #if defined(_WIN32)
 #include "objects/forms/form_object.hpp"
+#include "ole/ole_container.hpp"
 #include "services/canvas/bitmap_object.hpp"
 #include "services/canvas/control_object.hpp"
 #include "services/canvas/image_list_object.hpp"
@@ -78,6 +79,8 @@ std::unique_ptr<Object> make_object([[maybe_unused]] Runtime& rt, const KindInfo
       return std::make_unique<ImageObject>(rt);
     case kImageListKind:
       return std::make_unique<ImageListObject>();
+    case kOleContainerKind:
+      return std::make_unique<OleContainerObject>(rt);
 #endif
     case kFontKind:
       return std::make_unique<FontObject>();
@@ -87,8 +90,6 @@ std::unique_ptr<Object> make_object([[maybe_unused]] Runtime& rt, const KindInfo
       return std::make_unique<StringListObject>();
     case kOleObjectKind:
       return std::make_unique<OleObject>();
-    case kOleContainerKind:
-      return std::make_unique<OleContainerObject>();
     case kRegistryKind:
       if (auto registry = os::open_registry())
         return std::make_unique<RegistryObject>(std::move(registry));

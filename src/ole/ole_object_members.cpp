@@ -128,8 +128,8 @@ void get_object(const MemberCall& call) {
 void take_container(const MemberCall& call) {
   const ObjectName container = read_object_reference(call.rt);
   AutomationHolder& o = this_object(call);
-  const auto& c = object_as<OleContainerObject>(call.rt, container.kind, container.index);
-  o.automation = c.automation;
+  if (container.kind != kOleContainerKind) raise_invalid_cast();
+  o.automation = holder_at(call.rt, container.kind, container.index).automation;
 }
 
 constexpr MemberInfo kOleObjectRows[] = {

@@ -48,11 +48,6 @@ struct AutomationResult {
 
 inline constexpr int32_t kUnknownMember = -1;  // DISPID_UNKNOWN
 
-// Checks a class text and sets `id` to the class it names.
-void class_identifier(const std::string& class_text, ClassId& id);
-// True when the clipboard holds an object that can be embedded.
-bool clipboard_holds_ole_object();
-
 // A class text: "{...}" is a class identifier (stored in `id`), anything else
 // a programmatic identifier.
 AutomationRef create_automation(const std::string& class_text, ClassId& id);

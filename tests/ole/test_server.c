@@ -18,8 +18,14 @@
                      reference: the object is kept and read back after
      Fail(text)      raises a server error with source and description
      Publish()       registers this object as the running instance
-     Withdraw()      takes the registration back */
+     Withdraw()      takes the registration back
+     Color           the colour a document draws itself with (0x00BBGGRR)
+
+   The document class (Tailrun.TestDocument, test_document.c) embeds in a
+   container and is driven through these same members. */
 #define COBJMACROS
+#include "test_server.h"
+
 #include <ole2.h>
 #include <oleauto.h>
 #include <windows.h>
@@ -30,10 +36,12 @@ static const CLSID kNamelessClass = {
     0x6b1d0f52, 0x8c1e, 0x4f3a, {0x9a, 0x53, 0x2e, 0x7c, 0x5b, 0x1a, 0x00, 0x02}};
 static const wchar_t kTestClassText[] = L"{6B1D0F52-8C1E-4F3A-9A53-2E7C5B1A0001}";
 static const wchar_t kNamelessClassText[] = L"{6B1D0F52-8C1E-4F3A-9A53-2E7C5B1A0002}";
+static const wchar_t kDocumentClassText[] = L"{6B1D0F52-8C1E-4F3A-9A53-2E7C5B1A0003}";
 static const wchar_t kProgId[] = L"Tailrun.TestServer";
+static const wchar_t kDocumentProgId[] = L"Tailrun.TestDocument";
 
-static LONG live_objects = 0;
-static HMODULE this_module = NULL;
+LONG live_objects = 0;
+HMODULE this_module = NULL;
 
 enum {
   kTypeOf = 1,
@@ -47,25 +55,15 @@ enum {
   kChild,
   kFail,
   kPublish,
-  kWithdraw
+  kWithdraw,
+  kColor
 };
-static const wchar_t* const kNames[] = {NULL,    L"TypeOf",  L"Echo",    L"Make",  L"Sum",
-                                        L"Cell", L"Value",   L"Name",    L"Depth", L"Child",
-                                        L"Fail", L"Publish", L"Withdraw"};
+static const wchar_t* const kNames[] = {NULL,    L"TypeOf",  L"Echo",     L"Make",  L"Sum",
+                                        L"Cell", L"Value",   L"Name",     L"Depth", L"Child",
+                                        L"Fail", L"Publish", L"Withdraw", L"Color"};
 static DWORD published = 0; /* the running-object registration, 0 when none */
 enum { kMemberCount = sizeof kNames / sizeof kNames[0] };
 
-typedef struct Server {
-  IDispatch iface;
-  LONG refs;
-  int depth;
-  double cells[4][4];
-  VARIANT value;
-  BSTR name;
-  IDispatch* child; /* set by a write by reference */
-} Server;
-
-static IDispatch* new_server(int depth);
 static LONG by_ref_number = 77;
 static BSTR by_ref_text = NULL;
 
@@ -226,7 +224,7 @@ static HRESULT raise_error(EXCEPINFO* e, VARIANT* text) {
 }
 
 static HRESULT method(Server* s, DISPID id, DISPPARAMS* p, VARIANT* r, EXCEPINFO* e, UINT* bad) {
-  static const UINT arity[] = {0, 1, 1, 1, 2, 0, 0, 0, 0, 0, 1, 0, 0};
+  static const UINT arity[] = {0, 1, 1, 1, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0};
   LONG a = 0, b = 0;
   HRESULT hr;
   if (p->cArgs != arity[id]) return DISP_E_BADPARAMCOUNT;
@@ -284,6 +282,9 @@ static HRESULT property_get(Server* s, DISPID id, DISPPARAMS* p, VARIANT* r, UIN
     case kDepth:
       V_VT(r) = VT_I4, V_I4(r) = s->depth;
       return S_OK;
+    case kColor:
+      V_VT(r) = VT_I4, V_I4(r) = (LONG)s->color;
+      return S_OK;
     case kChild:
       V_VT(r) = VT_DISPATCH;
       if (s->child) {
@@ -331,6 +332,11 @@ static HRESULT property_put(Server* s, DISPID id, WORD flags, DISPPARAMS* p, UIN
       SysFreeString(s->name);
       s->name = V_BSTR(&v);
       return S_OK;
+    case kColor:
+      VariantInit(&v);
+      if (FAILED(VariantChangeType(&v, value, 0, VT_I4))) return DISP_E_TYPEMISMATCH;
+      s->color = (COLORREF)V_I4(&v);
+      return S_OK;
   }
   return DISP_E_MEMBERNOTFOUND;
 }
@@ -359,12 +365,13 @@ static HRESULT WINAPI Invoke_(IDispatch* d, DISPID id, REFIID iid, LCID l, WORD 
 static IDispatchVtbl server_vtbl = {QueryInterface_, AddRef_,        Release_, GetTypeInfoCount_,
                                     GetTypeInfo_,    GetIDsOfNames_, Invoke_};
 
-static IDispatch* new_server(int depth) {
+IDispatch* new_server(int depth) {
   Server* s = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof *s);
   if (!s) return NULL;
   s->iface.lpVtbl = &server_vtbl;
   s->refs = 1;
   s->depth = depth;
+  s->color = RGB(255, 0, 0);
   VariantInit(&s->value);
   InterlockedIncrement(&live_objects);
   return &s->iface;
@@ -407,6 +414,7 @@ static IClassFactoryVtbl factory_vtbl = {CfQueryInterface, CfAddRef, CfRelease, 
 static IClassFactory factory = {&factory_vtbl};
 
 HRESULT WINAPI DllGetClassObject(REFCLSID c, REFIID iid, void** out) {
+  if (IsEqualCLSID(c, &kDocumentClass)) return document_class_object(iid, out);
   if (!IsEqualCLSID(c, &kTestClass) && !IsEqualCLSID(c, &kNamelessClass)) {
     *out = NULL;
     return CLASS_E_CLASSNOTAVAILABLE;
@@ -426,7 +434,8 @@ static LONG set_text(const wchar_t* key, const wchar_t* name, const wchar_t* val
   return r;
 }
 
-static LONG register_class(const wchar_t* clsid, const wchar_t* path, int with_progid) {
+/* Registers a class served by this library; `progid` may be NULL. */
+static LONG register_class(const wchar_t* clsid, const wchar_t* path, const wchar_t* progid) {
   wchar_t key[128];
   LONG r;
   lstrcpyW(key, L"CLSID\\");
@@ -434,12 +443,12 @@ static LONG register_class(const wchar_t* clsid, const wchar_t* path, int with_p
   lstrcatW(key, L"\\InprocServer32");
   if ((r = set_text(key, NULL, path)) != ERROR_SUCCESS) return r;
   if ((r = set_text(key, L"ThreadingModel", L"Apartment")) != ERROR_SUCCESS) return r;
-  if (!with_progid) return ERROR_SUCCESS;
+  if (!progid) return ERROR_SUCCESS;
   lstrcpyW(key, L"CLSID\\");
   lstrcatW(key, clsid);
   lstrcatW(key, L"\\ProgID");
-  if ((r = set_text(key, NULL, kProgId)) != ERROR_SUCCESS) return r;
-  lstrcpyW(key, kProgId);
+  if ((r = set_text(key, NULL, progid)) != ERROR_SUCCESS) return r;
+  lstrcpyW(key, progid);
   lstrcatW(key, L"\\CLSID");
   return set_text(key, NULL, clsid);
 }
@@ -447,20 +456,22 @@ static LONG register_class(const wchar_t* clsid, const wchar_t* path, int with_p
 HRESULT WINAPI DllRegisterServer(void) {
   wchar_t path[MAX_PATH];
   if (!GetModuleFileNameW(this_module, path, MAX_PATH)) return E_FAIL;
-  if (register_class(kTestClassText, path, 1) != ERROR_SUCCESS) return E_FAIL;
-  if (register_class(kNamelessClassText, path, 0) != ERROR_SUCCESS) return E_FAIL;
+  if (register_class(kTestClassText, path, kProgId) != ERROR_SUCCESS) return E_FAIL;
+  if (register_class(kNamelessClassText, path, NULL) != ERROR_SUCCESS) return E_FAIL;
+  if (register_class(kDocumentClassText, path, kDocumentProgId) != ERROR_SUCCESS) return E_FAIL;
   return S_OK;
 }
 
 HRESULT WINAPI DllUnregisterServer(void) {
+  const wchar_t* const classes[] = {kTestClassText, kNamelessClassText, kDocumentClassText};
   wchar_t key[128];
-  lstrcpyW(key, L"CLSID\\");
-  lstrcatW(key, kTestClassText);
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
-  lstrcpyW(key, L"CLSID\\");
-  lstrcatW(key, kNamelessClassText);
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+  for (int i = 0; i < 3; ++i) {
+    lstrcpyW(key, L"CLSID\\");
+    lstrcatW(key, classes[i]);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+  }
   RegDeleteTreeW(HKEY_CLASSES_ROOT, kProgId);
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, kDocumentProgId);
   return S_OK;
 }
 

@@ -1,6 +1,7 @@
 // The OLE members' refusals, one statement each, run in-process: on Windows
-// the container's members that need an embedded object or a form, and calls
-// on objects that hold nothing; on the Linux host every OLE member.
+// the container's members that need an embedded object or a window, classes
+// that cannot be embedded, and calls on objects that hold nothing; on the
+// Linux host every OLE member.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +35,10 @@ TEST(OleMembers, ContainerAndEmptyObjectRefusals) {
       {"OleContainer[0].show", "OleContainer 0 holds no embedded object"},
       {"OleContainer[0].copy", "OleContainer 0 holds no embedded object"},
       {"print OleContainer[0].handle", "has no parent window"},
-      {"OleContainer[0].parent Form[1]", "Not implemented yet: OleContainer objects placed on forms"},
+      {"OleContainer[0].parent Form[1]", "List index out of bounds (1)"},
+      {"OleContainer[0].create \"Scripting.Dictionary\"",
+       "Cannot embed OLE object 'Scripting.Dictionary': its class offers no embeddable object"},
+      {"OleContainer[0].create \"No.Such.Class\"", "Invalid class 'No.Such.Class'"},
       {"OleContainer[0].parent Panel[1]", "Panel objects are not available yet"},
       {"OleContainer[0].parent StringList[0]", "Invalid class typecast"},
       {"OleContainer[0].parent kind#31[2]", "An object of kind 31 cannot be a parent"},

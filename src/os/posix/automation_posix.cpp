@@ -9,8 +9,6 @@ namespace {
 [[noreturn]] void raise_no_com() { raise("OLE objects need Windows"); }
 }  // namespace
 
-void class_identifier(const std::string&, ClassId&) { raise_no_com(); }
-bool clipboard_holds_ole_object() { return false; }
 AutomationRef create_automation(const std::string&, ClassId&) { raise_no_com(); }
 AutomationRef create_remote_automation(const std::string&, const std::string&, ClassId&) {
   raise_no_com();

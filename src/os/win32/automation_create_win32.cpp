@@ -34,16 +34,6 @@ CLSID class_of(const std::string& class_text, ClassId& id) {
   return clsid;
 }
 
-void class_identifier(const std::string& class_text, ClassId& id) { class_of(class_text, id); }
-
-bool clipboard_holds_ole_object() {
-  IDataObject* data = nullptr;
-  if (FAILED(OleGetClipboard(&data)) || data == nullptr) return false;
-  const bool embeddable = OleQueryCreateFromData(data) == S_OK;
-  data->Release();
-  return embeddable;
-}
-
 AutomationRef create_automation(const std::string& class_text, ClassId& id) {
   const CLSID clsid = class_of(class_text, id);
   IDispatch* dispatch = nullptr;
