@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "base/error.hpp"
+#include "ui/file_bytes.hpp"
 #include "ui/icon.hpp"
 
 namespace tailrun::ui {
@@ -286,19 +286,11 @@ std::vector<uint8_t> Bitmap::save() const {
 }
 
 void Bitmap::load_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) raise("Cannot open file \"" + path + "\"");
-  load(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  // A file that cannot be read whole loads as no bytes: not a bitmap.
+  load(read_file_bytes(path, UINT32_MAX).value_or(std::vector<uint8_t>{}));
 }
 
-void Bitmap::save_file(const std::string& path) const {
-  const std::vector<uint8_t> bytes = save();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) raise("Cannot create file \"" + path + "\"");
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  if (!out) raise("Stream write error");
-}
+void Bitmap::save_file(const std::string& path) const { write_file_bytes(path, save()); }
 
 void Bitmap::assign(const Bitmap& other) {
   if (&other == this) return;

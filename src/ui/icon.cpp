@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "ui/file_bytes.hpp"
 
 namespace tailrun::ui {
 
@@ -73,20 +74,10 @@ void Icon::load(std::span<const uint8_t> ico) {
 }
 
 void Icon::load_file(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) raise("Cannot open file \"" + path + "\"");
   // Icon files are small; anything beyond 16 MiB is not one.
-  LARGE_INTEGER size{};
-  const bool sized = GetFileSizeEx(file, &size) && size.QuadPart <= (16 << 20);
-  std::vector<uint8_t> bytes(sized ? static_cast<size_t>(size.QuadPart) : 0);
-  DWORD got = 0;
-  const bool read = sized &&
-                    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-                    got == bytes.size();
-  CloseHandle(file);
-  if (!read) raise_invalid();
-  load(bytes);
+  const auto bytes = read_file_bytes(path, 16 << 20);
+  if (!bytes) raise_invalid();
+  load(*bytes);
 }
 
 void Icon::assign(const Icon& other) {
