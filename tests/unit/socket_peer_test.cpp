@@ -224,7 +224,7 @@ TEST_F(SocketPeers, NonBlockingLinesWaitForTheirLineFeed) {
       "wait_first:\n"  // until the peer's first bytes are here
       "    long[1] = long[1] + 1\n"
       "    jumpz Socket[0].ready(long[0]) = 0, first_here\n"
-      "    jumpz long[1] > 10000000, first_here\n"
+      "    jumpz long[1] <= 10000000, first_here\n"
       "    jump wait_first\n"
       "first_here:\n"
       "    print \"[\" + Socket[0].readline(long[0]) + \"]\", stay\n"
@@ -235,7 +235,7 @@ TEST_F(SocketPeers, NonBlockingLinesWaitForTheirLineFeed) {
       "    long[1] = long[1] + 1\n"
       "    str[0] = Socket[0].readline(long[0])\n"
       "    jumpz Socket[0].lastcount = -1, rest_here\n"
-      "    jumpz long[1] > 10000000, rest_here\n"
+      "    jumpz long[1] <= 10000000, rest_here\n"
       "    jump wait_rest\n"
       "rest_here:\n"
       "    print str[0], stay\n"
