@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 
 #include "base/numeric.hpp"
 #include "eval/eval_state.hpp"
 #include "eval/numeric_operators.hpp"
 #include "eval/tokens.hpp"
 #include "exec/frames.hpp"
+#include "image/image_reader.hpp"
 #include "image/runtime.hpp"
 #include "image/step_budget.hpp"
 #include "store/convert.hpp"
+#include "store/element_position.hpp"
 #include "store/var_stores.hpp"
 
 namespace tailrun {
@@ -22,33 +23,12 @@ constexpr size_t kMaxRunOps = 4096;
 constexpr int kMaxSubscripts = 8;
 constexpr int kMaxDecodeDepth = 16;  // deeper operands are read the plain way
 
-// Reads little-endian values from the image without moving the stream.
-class Decoder {
- public:
-  Decoder(const std::vector<uint8_t>& bytes, int64_t pos) : bytes_(bytes), pos_(pos) {}
-  int64_t position() const { return pos_; }
-  void set_position(int64_t p) { pos_ = p; }
-  bool has(int64_t n) const { return pos_ >= 0 && pos_ <= static_cast<int64_t>(bytes_.size()) - n; }
-  uint8_t peek() const { return bytes_[static_cast<size_t>(pos_)]; }
-  template <typename T>
-  T take() {
-    T v;
-    std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
-    pos_ += sizeof(T);
-    return v;
-  }
-
- private:
-  const std::vector<uint8_t>& bytes_;
-  int64_t pos_;
-};
-
 bool is_numeric_code(uint8_t type) { return type >= 1 && type <= 7; }
 bool is_unary(uint8_t op) { return op == 53 || op == 73; }
 
 // Decodes the numeric constant after its tag; false for a string or unknown
 // type, or one that runs past the image.
-bool decode_constant(Decoder& d, FastOp& op) {
+bool decode_constant(ImageReader& d, FastOp& op) {
   if (!d.has(1)) return false;
   const uint8_t type = d.take<uint8_t>();
   static constexpr int8_t kWidth[] = {-1, 1, 2, 4, 2, 4, 4, 8};
@@ -80,7 +60,7 @@ bool decode_constant(Decoder& d, FastOp& op) {
 
 // A numeric global or local scalar with an index the plain reading accepts,
 // specialised for the two commonest types.
-bool decode_variable(Decoder& d, FastOp& op, bool local) {
+bool decode_variable(ImageReader& d, FastOp& op, bool local) {
   if (!d.has(3)) return false;
   op.code = d.take<uint8_t>();
   op.index = d.take<int16_t>();
@@ -96,7 +76,7 @@ bool decode_variable(Decoder& d, FastOp& op, bool local) {
   return true;
 }
 
-bool decode_parameter(Decoder& d, FastOp& op) {
+bool decode_parameter(ImageReader& d, FastOp& op) {
   if (!d.has(2)) return false;
   op.code = d.take<uint8_t>();
   op.index = d.take<uint8_t>();
@@ -151,7 +131,7 @@ bool ExpressionCache::decode_operand_runs(Runtime& rt, int64_t& position, int co
 
 FastRun ExpressionCache::decode(Runtime& rt, int64_t position) {
   const std::vector<uint8_t>& bytes = rt.code.bytes();
-  Decoder d(bytes, position);
+  ImageReader d(bytes, position);
   std::vector<FastOp> ops;
   std::vector<uint32_t> operand_runs;
   FastRun run;
@@ -284,8 +264,7 @@ double ExpressionCache::element_value(Runtime& rt, const FastOp& element) {
   double at[kMaxSubscripts];
   for (int i = 0; i < op.operands; ++i) at[i] = run_value(rt, runs_[operand_runs_[op.first + i]]);
   const VarType t = static_cast<VarType>(op.code);
-  const int64_t position =
-      rt.stores.element_index(t, op.index, std::span<const double>(at, op.operands));
+  const int64_t position = numeric_element_position(rt.stores, t, op.index, at, op.operands);
   return load_number(rt.stores.arrays.numeric_store(t), t, position);
 }
 

@@ -64,6 +64,7 @@ class ExpressionCache {
     enabled_ = on;
     clear();
   }
+  bool enabled() const { return enabled_; }
 
   // Forgets everything decoded: the image's bytes are about to change.
   void clear();
@@ -78,6 +79,20 @@ class ExpressionCache {
     }
     const uint32_t i = run_index_at(rt, position);
     return i == 0 ? nullptr : &runs_[i - 1];
+  }
+
+  // Pure runs by number, for the decoded statements that hold them: the
+  // number of the pure run that is the whole expression at `position`
+  // (0 when there is none), where it ends, and its value as evaluating the
+  // expression there gives it.
+  uint32_t pure_run_id(Runtime& rt, int64_t position) {
+    const uint32_t i = run_index_at(rt, position);
+    return i != 0 && runs_[i - 1].pure ? i : 0;
+  }
+  int64_t run_end(uint32_t id) const { return runs_[id - 1].end; }
+  double pure_value(Runtime& rt, uint32_t id) {
+    const FastRun run = runs_[id - 1];  // a call inside may move the runs
+    return run_value(rt, run);
   }
 
   // Replays a run's ops onto the evaluation stacks.

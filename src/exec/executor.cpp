@@ -4,6 +4,7 @@
 
 #include "base/error.hpp"
 #include "eval/eval_state.hpp"
+#include "exec/decoded_statements.hpp"
 #include "exec/frames.hpp"
 #include "exec/statements.hpp"
 #include "image/step_budget.hpp"
@@ -32,6 +33,13 @@ void run_statements(Runtime& rt) {
   CodeStream& c = rt.code;
   for (;;) {
     const int64_t start = c.position();
+    if (const DecodedStatement* found = rt.statements.at(rt, start)) {
+      const DecodedStatement d = *found;  // a call inside may decode more and move it
+      count_steps(rt);
+      rt.statement_start = start;
+      if (run_decoded(rt, d) == Flow::End) return;
+      continue;
+    }
     uint8_t tag = 0;
     c.read(tag);
     if (c.at_end()) return;  // a tag that is the stream's last byte is not run

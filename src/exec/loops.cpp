@@ -108,20 +108,22 @@ Flow stmt_for(Runtime& rt) {
   return Flow::Next;
 }
 
-Flow stmt_next(Runtime& rt) {
-  CodeStream& c = rt.code;
-  const int32_t rel = c.i32();
-  if (rt.for_top < kLoopRecord) return Flow::Next;  // no loop is running
+bool repeat_loop(Runtime& rt) {
+  if (rt.for_top < kLoopRecord) return false;  // no loop is running
   const LoopRecord r = top_record(rt);
   double value = 0;
   if (TypedStore* store = loop_store(rt, r.scope, r.type)) {
     const VarType t = static_cast<VarType>(r.type);
     value = advance(*store, t, variable_position(t, r.index), r.step);
   }
-  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit))
-    c.move(rel);
-  else
-    pop_record(rt);
+  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
+  pop_record(rt);
+  return false;
+}
+
+Flow stmt_next(Runtime& rt) {
+  const int32_t rel = rt.code.i32();
+  if (repeat_loop(rt)) rt.code.move(rel);
   return Flow::Next;
 }
 

@@ -12,19 +12,19 @@ namespace {
 
 // Statement tags other than 0. Every other tag is a one-byte no-op.
 constexpr StatementInfo kTagRows[] = {
-    {1, "set", "ve", stmt_assign_global},         // global scalar := expr
-    {3, "seta", "ae", stmt_assign_element},        // array element := expr
+    {kAssignGlobalTag, "set", "ve", stmt_assign_global},         // global scalar := expr
+    {kAssignElementTag, "seta", "ae", stmt_assign_element},        // array element := expr
     {8, "obj", "*", stmt_object},  // object statement: kind, object index, member, operands
-    {11, "endroutine", "", stmt_routine_end},   // routine end: leave the frame, end the activation
+    {kRoutineEndTag, "endroutine", "", stmt_routine_end},   // routine end: leave the frame, end the activation
     {12, "setparam", "*", stmt_assign_parameter},    // assign through a parameter slot
-    {14, "result", "e", stmt_set_result},      // set the function result
+    {kSetResultTag, "result", "e", stmt_set_result},      // set the function result
     {29, "obja", "*", stmt_object_element},  // the same on an object array element
     {34, "end", "", stmt_end_program},  // EndTag: end this activation
     {37, "struct", "*", stmt_structure},              // structure declaration or field assignment
     {38, "structs", "*", stmt_structure_element},     // structure array element field assignment
     {40, "scopy", "*", stmt_copy_structure},          // copy into a structure
     {41, "sacopy", "*", stmt_copy_structure_element},  // copy into a structure array element
-    {42, "setlocal", "ve", stmt_assign_local},   // local variable := expr
+    {kAssignLocalTag, "setlocal", "ve", stmt_assign_local},   // local variable := expr
 };
 
 // Sub-tags of the general statement (tag 0). Every other sub-tag is a no-op.
@@ -32,12 +32,12 @@ constexpr StatementInfo kGeneralRows[] = {
     {0, "declare", "*", stmt_declare},          // scalar, array or object declaration
     {1, "message", "e", stmt_show_message},  // simple message box
     {2, "print", "en", stmt_print},        // one value to the console
-    {3, "call", "*", stmt_call},             // count, entry, arguments
-    {4, "jumpz", "er", stmt_jump_if_zero},  // jump when the value is 0
-    {5, "jump", "r", stmt_jump},
+    {kCallSubTag, "call", "*", stmt_call},             // count, entry, arguments
+    {kJumpIfZeroSubTag, "jumpz", "er", stmt_jump_if_zero},  // jump when the value is 0
+    {kJumpSubTag, "jump", "r", stmt_jump},
     {6, "return", "", stmt_return},            // return from the routine
     {7, "for", "Veeer", stmt_for},          // counted loop: variable, start, limit, step, exit
-    {8, "next", "r", stmt_next},             // counted loop: step, jump back to the body
+    {kNextSubTag, "next", "r", stmt_next},             // counted loop: step, jump back to the body
     {9, "nop", "", stmt_nop},
     {10, "color", "*", stmt_color},           // console colours
     {11, "cursor", "*", stmt_cursor},          // console cursor position and size

@@ -20,13 +20,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "exec/statement_codes.hpp"
 #include "image/runtime.hpp"
 
 namespace tailrun {
 
-inline constexpr uint8_t kGeneralTag = 0;
 inline constexpr uint8_t kEndProgramTag = 34;  // EndTag: ends the activation
-inline constexpr uint8_t kRoutineEndTag = 11;
 inline constexpr uint8_t kNewlineStay = 11;  // newline byte: stay on the line
 
 // What a statement tells the executor loop.

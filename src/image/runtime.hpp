@@ -13,6 +13,7 @@
 #include "eval/format/format_settings.hpp"
 #include "exec/console_state.hpp"
 #include "exec/frame_stores.hpp"
+#include "exec/statement_cache.hpp"
 #include "image/code_stream.hpp"
 #include "image/loader.hpp"
 #include "native/native.hpp"
@@ -113,6 +114,19 @@ struct Runtime {
   std::string scratch_text;  // the string output of evaluations that want a number
   std::string spare_text;  // a buffer kept for string assignments (exec/assignments.cpp)
   ExpressionCache expressions;  // decoded runs of simple expression tokens
+  StatementCache statements;    // decoded statements
+
+  // Off, every statement and expression token is read the plain way: the
+  // one switch that tests and the differential fuzzing turn.
+  void set_decoding(bool on) {
+    expressions.set_enabled(on);
+    statements.set_enabled(on);
+  }
+  // Forgets every decoded form: the image's bytes are about to change.
+  void forget_decoded() {
+    expressions.clear();
+    statements.clear();
+  }
 };
 
 // Copies the resource whose length field is at `position` into the scratch

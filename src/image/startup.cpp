@@ -27,7 +27,7 @@ void start_runtime(Runtime& rt, std::vector<std::string> command_line) {
 
 bool load_image(Runtime& rt, std::vector<uint8_t> image) {
   rt.code.assign(std::move(image));
-  rt.expressions.clear();  // decoded from the bytes that were there before
+  rt.forget_decoded();  // decoded from the bytes that were there before
   rt.layout = walk_image(rt.code);
   rt.data_pointer = rt.layout.data_start;
   return has_main_program(rt.code);
@@ -43,7 +43,7 @@ void run_main_program(Runtime& rt) {
 void shutdown_runtime(Runtime& rt) {
   release_libraries(rt);
   rt.code.clear();
-  rt.expressions.clear();
+  rt.forget_decoded();
   rt.resource_scratch.clear();
   close_printer(rt);            // the print job is finished and printed
   release_outside_objects(rt);  // servers' objects go before COM ends

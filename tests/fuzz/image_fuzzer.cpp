@@ -80,7 +80,7 @@ End run_input(const uint8_t* data, size_t size, tailrun::OutputSink& err, int& e
   Discard discard;
   Runtime rt;
   rt.out = output != nullptr ? output : &discard;
-  rt.expressions.set_enabled(decoded_expressions);
+  rt.set_decoding(decoded_expressions);
   rt.err = &err;
   rt.terminate = [](int) { throw Terminated{}; };
   rt.outside_access_off = true;
@@ -167,8 +167,9 @@ Outcome observe(const uint8_t* data, size_t size, bool decoded_expressions) {
   return o;
 }
 
-// Runs each input with the decoded expression forms and with the plain
-// reading of every token: both must end the same way with the same output.
+// Runs each input with the decoded statement and expression forms and with
+// the plain reading of every token: both must end the same way with the same
+// output.
 // The clock is stopped in these runs, but addresses (of variables, say) may
 // still differ from run to run: a difference counts only when each reading
 // repeats its own output. Runs that reach the step budget are not compared,

@@ -52,7 +52,7 @@ class ClipboardMembers : public ::testing::Test {
  private:
   void at(const std::string& source, int64_t operands) {
     rt.code.assign(tailasm::assemble(source));
-    rt.expressions.clear();
+    rt.forget_decoded();
     rt.code.set_position(operands);
   }
 };

@@ -1,6 +1,7 @@
 // Every image under tests/fuzz/regressions made the runtime crash, hang or
 // reach outside its tables once. Each must now end normally: exit code 0, or
-// 1 with the runtime's error report.
+// 1 with the runtime's error report, the same with decoded forms as with
+// the plain reading.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +25,11 @@ TEST(FuzzRegressions, EveryImageEndsNormally) {
     std::ifstream in(entry.path(), std::ios::binary);
     const std::vector<uint8_t> image(std::istreambuf_iterator<char>(in), {});
     const auto run = testing::run_image_bytes(image);
+    // The plain reading of every token ends the same way.
+    const auto plain = testing::run_image_bytes(image, {}, false);
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(run.err, plain.err);
+    EXPECT_EQ(run.exit_code, plain.exit_code);
     if (run.exit_code == 0) {
       EXPECT_EQ(run.err, "");
     } else {

@@ -32,7 +32,7 @@ ProgramRun run_image_bytes(const std::vector<uint8_t>& image, std::vector<std::s
   // runtime lives on that thread, as it holds the runtime lock there.
   run.exit_code = os::run_on_large_stack([&] {
     Runtime rt;
-    rt.expressions.set_enabled(decoded_expressions);
+    rt.set_decoding(decoded_expressions);
     StringSink out(run.out), err(run.err);
     rt.out = &out;
     rt.err = &err;

@@ -83,9 +83,9 @@ TEST(Programs, RunInProcessAsTheirExpectedOutputSays) {
       SCOPED_TRACE(source.string());
       std::vector<std::string> args;
       if (fs::exists(base.string() + ".args")) args = lines_of(base.string() + ".args");
-      // Once with decoded expressions, once reading every token the plain way.
+      // Once with decoded statements and expressions, once reading every token the plain way.
       for (const bool decoded : {true, false}) {
-        SCOPED_TRACE(decoded ? "decoded expressions" : "plain reading");
+        SCOPED_TRACE(decoded ? "decoded forms" : "plain reading");
         const FreshFolder folder;
         const auto run = testing::run_image_bytes(tailasm::assemble(slurp(source), source.string()),
                                                   args, decoded);

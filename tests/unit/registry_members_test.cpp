@@ -87,7 +87,7 @@ class RegistryMembers : public ::testing::Test {
  private:
   void at(const std::string& source, int64_t operands) {
     rt.code.assign(tailasm::assemble(source));
-    rt.expressions.clear();  // decoded expressions belong to the image before
+    rt.forget_decoded();  // decoded forms belong to the image before
     rt.code.set_position(operands);
   }
 };

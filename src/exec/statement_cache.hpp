@@ -1,0 +1,88 @@
+// Decoded statements. The code stream never changes once loaded, so the
+// statement at a position always decodes the same way: the first time
+// execution reaches a position, the statement there is decoded into a
+// compact form (its operands, its jump targets, the pure expression runs it
+// evaluates) and later visits run that form without reading the stream
+// again. Only statements whose every operand lies inside the image and whose
+// meaning does not depend on the state are decoded; every other statement is
+// run the plain way. Running a form does exactly what reading it does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tailrun {
+
+struct Runtime;
+
+enum class DecodedKind : uint8_t {
+  AssignGlobal,   // numeric global := pure expression
+  AssignLocal,    // numeric local := pure expression
+  AssignElement,  // numeric array element (pure subscripts) := pure expression
+  JumpIfZero,     // to `target` when the pure condition is 0
+  Jump,           // to `target`
+  Next,           // counted loop step: to `target` while the loop runs
+  Call,           // user routine with pure by-value arguments
+  Result,         // function result := pure expression
+  RoutineEnd,     // leave the frame, end the activation
+};
+
+struct DecodedStatement {
+  DecodedKind kind;
+  uint8_t type;      // VarType of the assigned variable or element
+  uint8_t count;     // subscripts or arguments, pure runs from `first` on
+  int16_t number;    // array number
+  uint32_t value;    // the pure run of the value or condition
+  uint32_t first;    // first entry in the operand runs
+  int64_t position;  // the variable's byte position; a call's entry
+  int64_t next;      // where the stream continues after the statement
+  int64_t target;    // where a jump goes
+};
+
+class StatementCache {
+ public:
+  // Off, every statement is read the plain way (tests compare the two).
+  void set_enabled(bool on) {
+    enabled_ = on;
+    clear();
+  }
+
+  // Forgets everything decoded: the image's bytes are about to change.
+  void clear();
+
+  // The form of the statement at `position`, decoded on first use; null
+  // when it is read the plain way.
+  const DecodedStatement* at(Runtime& rt, int64_t position) {
+    if (static_cast<uint64_t>(position) < index_.size()) {
+      const uint32_t i = index_[static_cast<size_t>(position)];
+      if (i > kPlain) return &forms_[i - kPlain - 1];
+      if (i == kPlain) return nullptr;
+    }
+    return decode_at(rt, position);
+  }
+
+  // The pure run that is operand `k` of a form.
+  uint32_t operand_run(const DecodedStatement& d, int k) const {
+    return operand_runs_[d.first + k];
+  }
+
+ private:
+  static constexpr uint32_t kPlain = 1;  // index_ entry of a statement read the plain way
+
+  const DecodedStatement* decode_at(Runtime& rt, int64_t position);
+  bool decode(Runtime& rt, int64_t position, DecodedStatement& d);
+  bool decode_general(Runtime& rt, int64_t position, DecodedStatement& d);
+  bool decode_call(Runtime& rt, int64_t at, DecodedStatement& d);
+  bool decode_element(Runtime& rt, int64_t at, DecodedStatement& d);
+  bool pure_runs(Runtime& rt, int64_t& at, int count);
+
+  bool enabled_ = true;
+  // Per image position: 0 not decoded yet, kPlain read the plain way, else
+  // kPlain + 1 + index into forms_.
+  std::vector<uint32_t> index_;
+  std::vector<DecodedStatement> forms_;
+  std::vector<uint32_t> operand_runs_;  // expression runs (ExpressionCache numbers)
+};
+
+}  // namespace tailrun

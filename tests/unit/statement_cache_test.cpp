@@ -1,0 +1,196 @@
+// Decoded statements against the plain reading of every statement: the same
+// output, exit code and error report (with its image position) for the
+// statements that decode (numeric assignments, jumps, counted loop steps,
+// calls, results, routine ends) and for the malformed and unusual images
+// around them: jumps into the middle of a statement, a tag that is the last
+// byte, operands that run past the end, a loop step with no loop running.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "asm/assembler.hpp"
+#include "exec/statement_codes.hpp"
+#include "exec/statements.hpp"
+#include "program_runner.hpp"
+
+namespace tailrun {
+namespace {
+
+using testing::run_image_bytes;
+using testing::run_program;
+
+struct Case {
+  const char* name;
+  const char* source;   // the program; routines follow its `end`
+  const char* printed;  // the decoded run's output up to its first CR (checked when not null)
+};
+
+// Each body runs twice in a loop, so that the second turn runs the decoded forms.
+std::string twice(const char* body) {
+  return std::string(".code\nfor long[30], 1, 2, 1, done\nagain:\n") + body +
+         "\nnext again\ndone:\nend\n";
+}
+
+void expect_same(const std::string& name, const std::vector<uint8_t>& image, const char* printed) {
+  const auto decoded = run_image_bytes(image, {}, true);
+  const auto plain = run_image_bytes(image, {}, false);
+  EXPECT_EQ(decoded.out, plain.out) << name;
+  EXPECT_EQ(decoded.err, plain.err) << name;
+  EXPECT_EQ(decoded.exit_code, plain.exit_code) << name;
+  if (printed != nullptr) {
+    EXPECT_EQ(decoded.out.substr(0, decoded.out.find('\r')), printed) << name;
+  }
+}
+
+TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
+  const std::string routines =
+      "routine add3\n"
+      "    result param.long[0] + param.double[1] + param.byte[2]\n"
+      "    endroutine\n"
+      "routine store\n"
+      "    local.long[0] = param.long[0] * 2\n"
+      "    long[5] = local.long[0]\n"
+      "    endroutine\n"
+      "routine fib\n"
+      "    jumpz param.long[0] < 2, recurse\n"
+      "    result param.long[0]\n"
+      "    endroutine\n"
+      "recurse:\n"
+      "    result call:long fib(param.long[0] - 1) + call:long fib(param.long[0] - 2)\n"
+      "    endroutine\n"
+      "routine fails\n"
+      "    declare long[3](2)\n"
+      "    long[3](5) = 1\n"
+      "    endroutine\n"
+      "    end\n";
+  const Case cases[] = {
+      {"assignments of every numeric type",
+       "byte[0] = 300.7\nshort[0] = -40000\nlong[0] = 2.5\nword[0] = -1\ndword[0] = -1\n"
+       "single[0] = 0.1\ndouble[0] = 1 / 3\n"
+       "print byte[0] + short[0] + long[0] + word[0] + dword[0] + single[0] + double[0]",
+       nullptr},
+      {"global beyond a long", "long[1] = 2147483648\nprint 1", nullptr},
+      {"single overflow", "single[1] = 1e300\nprint 1", nullptr},
+      {"division error in a value", "double[1] = 1 / (long[30] - 1)\nprint 1", nullptr},
+      {"element assignments",
+       "declare double[2](3, 4)\ndouble[2](1, 2) = 1.5\ndouble[2](long[30], 4) = double[2](1, 2) + "
+       "1\n"
+       "print double[2](1, 2) + double[2](2, 4)",
+       nullptr},
+      {"element beyond its bounds", "declare long[2](3)\nlong[2](long[30] + 2) = 1\nprint 1",
+       nullptr},
+      {"element of an undeclared array", "long[9](0) = 1\nprint 1", nullptr},
+      {"element of a negative array number", "long[-1](0) = 1\nprint 1", nullptr},
+      {"element subscript beyond a long", "declare long[2](3)\nlong[2](1e12) = 1\nprint 1",
+       nullptr},
+      {"elements with lower bounds",
+       "declare word[4](1 to 3, -2 to 4)\nword[4](3, -2) = 7\nword[4](long[30], 4) = 70000\n"
+       "print word[4](3, -2) + word[4](1, 4) + word[4](0, 0)",
+       nullptr},
+      {"element below its lower bound", "declare long[4](2 to 3)\nlong[4](1) = 5\nprint long[4](1)",
+       nullptr},
+      {"three subscripts",
+       "declare single[5](2, 2, 2)\nsingle[5](1, 2, long[30]) = 0.5\nprint single[5](1, 2, 1)",
+       nullptr},
+      {"array number above the table", "long[101](0) = 1\nprint 1", nullptr},
+      {"element read of an array number above the table", "print long[101](0)", nullptr},
+      {"subscript that is not a number", "declare long[2](3)\nlong[2](0 / 0) = 1\nprint 1",
+       nullptr},
+      {"second subscript beyond a long",
+       "declare long[2](3, 3)\nlong[2](1, -3e9) = 1\nprint long[2](1, 1)", nullptr},
+      {"byte element wraps", "declare byte[2](3)\nbyte[2](1) = 257\nprint byte[2](1)", "1"},
+      {"jumps and conditions",
+       "long[1] = 0\nloop:\nlong[1] = long[1] + 1\njumpz long[1] >= 5, loop\nprint long[1]", "5"},
+      {"condition that is text", "jumpz \"x\", skip\nprint 1\nskip:\nprint 2", "2"},
+      {"nested counted loops over locals and globals",
+       "double[1] = 0\nfor long[1], 1, 3, 1, d1\nb1:\nfor long[2], 3, 1, -1, d2\nb2:\n"
+       "double[1] = double[1] + long[1] * long[2]\nnext b2\nd2:\nnext b1\nd1:\nprint double[1]",
+       "36"},
+      {"loop over a single",
+       "for single[1], 0, 1, 0.25, d\nb:\nprint single[1], stay\nnext b\nd:", nullptr},
+      {"loop that does not start", "for long[1], 5, 1, 1, d\nb:\nprint 9\nnext b\nd:\nprint 0",
+       "0"},
+      {"calls with arguments", "call add3(1, 2.5, 300)\nprint long[5]", nullptr},
+      {"calls that store locals", "call store(21)\nprint long[5]", "42"},
+      {"function results", "print call:long fib(12)", "144"},
+      {"error inside a call", "call fails()\nprint 1", nullptr},
+      {"call with too many arguments", "call add3(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)\nprint 1",
+       nullptr},
+      {"result outside a routine", "result 5\nprint 1", "1"},
+  };
+  for (const Case& c : cases) {
+    const std::string source = twice(c.source) + routines;
+    expect_same(c.name, tailasm::assemble(source), c.printed);
+  }
+}
+
+// Images the assembler does not write itself: statements cut short by the
+// end of the image, a tag that is the last byte, and jumps into the middle
+// of statements that decoded already.
+TEST(StatementCache, MalformedImagesMatchThePlainReading) {
+  const char* sources[] = {
+      // A jump back into the operands of the assignment before it.
+      ".code\nlong[1] = long[1] + 1\njumpz long[1] > 3, -7\nprint long[1]\nend\n",
+      // A jump into the condition's own expression.
+      ".code\nlong[1] = 6\nagain:\njumpz long[1] - 1, -12\nprint long[1]\nend\n",
+      // A loop step with no loop running, then one whose jump leaves the image.
+      ".code\nnext 0\nprint 1\nfor long[1], 1, 3, 1, 5000\nb:\nnext 100000\nprint 2\nend\n",
+      // The routine end as the image's last byte, reached by a jump.
+      ".code\nlong[1] = 1\njump 1\n.byte 11\n",
+      // An assignment whose expression runs past the end.
+      ".code\nlong[1] = 1\njump -12\n.byte 1, 3, 1, 0, 2, 3\n",
+      // A call whose arguments run past the end, and one to a position outside.
+      ".code\ncall 100000()\nprint 1\n.byte 0, 3, 1\n.i32 0\n.byte 3, 2\n",
+      // A call followed by a continuation block.
+      ".code\ncall 0()\n.byte 33\nprint 1\nend\n",
+  };
+  int k = 0;
+  for (const char* source : sources)
+    expect_same("image " + std::to_string(k++), tailasm::assemble(source), nullptr);
+}
+
+// The decoder reads the layouts the statement table gives these codes.
+TEST(StatementCache, DecodedCodesHaveTheTableLayouts) {
+  struct Row {
+    uint8_t code;
+    bool general;
+    const char* mnemonic;
+    const char* operands;
+  };
+  const Row rows[] = {
+      {kAssignGlobalTag, false, "set", "ve"},     {kAssignElementTag, false, "seta", "ae"},
+      {kRoutineEndTag, false, "endroutine", ""},  {kSetResultTag, false, "result", "e"},
+      {kAssignLocalTag, false, "setlocal", "ve"}, {kCallSubTag, true, "call", "*"},
+      {kJumpIfZeroSubTag, true, "jumpz", "er"},   {kJumpSubTag, true, "jump", "r"},
+      {kNextSubTag, true, "next", "r"},
+  };
+  for (const Row& r : rows) {
+    const StatementInfo* row =
+        r.general ? find_general_statement(r.code) : find_tag_statement(r.code);
+    ASSERT_NE(row, nullptr) << r.mnemonic;
+    EXPECT_EQ(row->mnemonic, r.mnemonic);
+    EXPECT_EQ(row->operands, r.operands) << r.mnemonic;
+  }
+}
+
+// A runaway recursion through decoded calls stops at the same depth and the
+// same statement either way.
+TEST(StatementCache, RecursionStopsAtTheSameStatement) {
+  const char* source =
+      ".code\n"
+      "call deeper(1)\n"
+      "end\n"
+      "routine deeper\n"
+      "    long[1] = param.long[0]\n"
+      "    call deeper(param.long[0] + 1)\n"
+      "    endroutine\n"
+      "    end\n";
+  const auto decoded = run_program(source, {}, true);
+  const auto plain = run_program(source, {}, false);
+  EXPECT_NE(decoded.err.find("Stack overflow"), std::string::npos) << decoded.err;
+  EXPECT_EQ(decoded.err, plain.err);
+  EXPECT_EQ(decoded.exit_code, plain.exit_code);
+}
+
+}  // namespace
+}  // namespace tailrun
