@@ -3,24 +3,11 @@
 #include <cmath>
 
 #include "events/dispatch.hpp"
-#include "native/runtime_lock.hpp"
-#include "ui/guard.hpp"
+#include "events/runtime_guard.hpp"
 
 namespace tailrun {
 
 namespace {
-
-// Window procedures run program code under the runtime lock, and waits for
-// messages give it up.
-class RuntimeGuard final : public ui::Guard {
- public:
-  void enter() override { runtime_lock().acquire(); }
-  void leave() override { runtime_lock().release(); }
-  int release() override { return runtime_lock().release_all(); }
-  void reacquire(int depth) override { runtime_lock().reacquire(depth); }
-};
-
-RuntimeGuard g_guard;
 
 // A read-back number as a 32-bit value, without raising: out of range is 0.
 int32_t truncated(double v) {
@@ -31,7 +18,7 @@ int32_t truncated(double v) {
 }  // namespace
 
 FormObject::FormObject(Runtime& rt) : Object(30), rt_(rt) {
-  ui::set_guard(&g_guard);
+  guard_windows_with_runtime_lock();
   form.set_events(this);
 }
 
