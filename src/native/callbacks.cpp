@@ -1,5 +1,6 @@
 #include "native/callbacks.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -108,8 +109,12 @@ uintptr_t trampoline_address(int n) {
 bool register_callback(Runtime& rt, int32_t entry, int n) {
   if (n < 0 || n >= kCallbackTrampolines) return false;
   auto& list = rt.native.callbacks[static_cast<size_t>(n)];
-  if (static_cast<int64_t>(list.size()) >= kMaxListItems) raise(kOutOfMemory);
-  list.push_back(entry);
+  // Programs pass callback(...) inside loops: registering a routine again
+  // must not make each library call run it once more.
+  if (std::find(list.begin(), list.end(), entry) == list.end()) {
+    if (static_cast<int64_t>(list.size()) >= kMaxListItems) raise(kOutOfMemory);
+    list.push_back(entry);
+  }
   g_runtime.store(&rt);
   return true;
 }

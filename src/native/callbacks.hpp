@@ -19,7 +19,8 @@ namespace tailrun {
 // The address of trampoline n (0 to 6).
 uintptr_t trampoline_address(int n);
 
-// Registers the subroutine at `entry` for trampoline n and makes this runtime
+// Registers the subroutine at `entry` for trampoline n (once: a routine
+// registered already stays where it is) and makes this runtime
 // the one the trampolines run. False for n above 6: nothing is registered.
 bool register_callback(Runtime& rt, int32_t entry, int n);
 
