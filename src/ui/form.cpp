@@ -355,6 +355,7 @@ void Form::recreate(HWND mdi_client) {
   set_bounds(b.left, b.top, b.right - b.left, b.bottom - b.top);
   EnableWindow(window_, was_enabled);
   icon_changed();
+  if (events_ != nullptr) events_->on_window_recreated();
   if (was_visible) show();
 }
 

@@ -43,6 +43,9 @@ class FormEvents {
   virtual void on_paint() {}
   virtual void on_resize() {}
   virtual void on_close(CloseAction& /*action*/) {}
+  // The form has a new window (it became or stopped being an MDI child):
+  // whatever was attached to the old handle must be attached again.
+  virtual void on_window_recreated() {}
 };
 
 // Sees a message before the window does; true when it handled it.

@@ -7,13 +7,26 @@
 
 namespace tailrun {
 
+namespace {
+
+void hook_form_window(Runtime& rt, FormObject& f) {
+  EventState& events = event_state(rt);
+  const auto window = reinterpret_cast<intptr_t>(f.form.handle());
+  events.hooks.hook(rt, window, {&f.handlers[kWindowProc], &f.closing}, events.notifications);
+}
+
+}  // namespace
+
 void form_hook(const MemberCall& call) {
   const int32_t position = call.rt.code.i32();
   FormObject& f = object_as<FormObject>(call.rt, kFormKind, call.index);
   f.handlers[kWindowProc] = position;
-  EventState& events = event_state(call.rt);
-  const auto window = reinterpret_cast<intptr_t>(f.form.handle());
-  events.hooks.hook(call.rt, window, {&f.handlers[kWindowProc], &f.closing}, events.notifications);
+  hook_form_window(call.rt, f);
+}
+
+// A form hooked once keeps its hook on the window that replaces its own.
+void FormObject::on_window_recreated() {
+  if (handlers[kWindowProc] != 0) hook_form_window(rt_, *this);
 }
 
 }  // namespace tailrun

@@ -62,6 +62,7 @@ class FormObject final : public Object, private ui::FormEvents {
   void on_paint() override;
   void on_resize() override;
   void on_close(ui::CloseAction& action) override;
+  void on_window_recreated() override;
 
   void notify(int slot);  // handlers that receive only the sender
   void key(int slot, int key, int shift);
