@@ -55,7 +55,6 @@ class OleContainerObject final : public AutomationHolder, private ui::OleSiteEve
   void on_object_move(const RECT& bounds) override;
 
   void key(ContainerEvent event, int key, int shift);
-  void mouse_button(ContainerEvent event, ui::MouseButton button, int x, int y, int shift);
 
   Runtime& rt_;
 };

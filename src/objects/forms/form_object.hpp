@@ -66,7 +66,6 @@ class FormObject final : public Object, private ui::FormEvents {
 
   void notify(int slot);  // handlers that receive only the sender
   void key(int slot, int key, int shift);
-  void mouse_button(int slot, ui::MouseButton button, int x, int y, int shift);
 
   Runtime& rt_;
 };

@@ -1,9 +1,9 @@
-#include "objects/forms/form_object.hpp"
-
 #include <cmath>
 
+#include "events/control_events.hpp"
 #include "events/dispatch.hpp"
 #include "events/runtime_guard.hpp"
+#include "objects/forms/form_object.hpp"
 
 namespace tailrun {
 
@@ -28,30 +28,10 @@ ui::Canvas& FormObject::canvas() {
   return c;
 }
 
-void FormObject::notify(int slot) {
-  if (handlers[slot] == 0) return;
-  HandlerCall call(rt_, handlers[slot]);
-  call.sender(0, kind(), tag);
-  call.run();
-}
+void FormObject::notify(int slot) { run_notify_event(rt_, handlers[slot], {kind(), tag}); }
 
 void FormObject::key(int slot, int key, int shift) {
-  if (handlers[slot] == 0) return;
-  HandlerCall call(rt_, handlers[slot]);
-  call.number(0, key);
-  call.number(1, shift);
-  call.sender(2, kind(), tag);
-  call.run();
-}
-
-void FormObject::mouse_button(int slot, ui::MouseButton button, int x, int y, int shift) {
-  HandlerCall call(rt_, handlers[slot]);
-  call.number(0, static_cast<int>(button));
-  call.number(1, x);
-  call.number(2, y);
-  call.number(3, shift);
-  call.sender(4, kind(), tag);
-  call.run();
+  run_key_event(rt_, handlers[slot], key, shift, {kind(), tag});
 }
 
 void FormObject::on_click() { notify(kOnClick); }
@@ -68,41 +48,21 @@ void FormObject::on_paint() {
 }
 
 void FormObject::on_key_press(int character) {
-  if (handlers[kOnKeyPress] == 0) return;
-  HandlerCall call(rt_, handlers[kOnKeyPress]);
-  call.number(0, character);
-  call.sender(1, kind(), tag);
-  call.run();
+  run_key_press_event(rt_, handlers[kOnKeyPress], character, {kind(), tag});
 }
 
 void FormObject::on_mouse_down(ui::MouseButton button, int x, int y, int shift) {
-  if (event_state(rt_).mouse_busy || handlers[kOnMouseDown] == 0) return;
-  mouse_button(kOnMouseDown, button, x, y, shift);
+  run_mouse_down_event(rt_, handlers[kOnMouseDown], static_cast<int>(button), x, y, shift,
+                       {kind(), tag});
 }
 
 void FormObject::on_mouse_up(ui::MouseButton button, int x, int y, int shift) {
-  if (handlers[kOnMouseUp] == 0) return;
-  EventState& s = event_state(rt_);
-  s.last_mouse_x = x;
-  s.last_mouse_y = y;
-  mouse_button(kOnMouseUp, button, x, y, shift);
+  run_mouse_up_event(rt_, handlers[kOnMouseUp], static_cast<int>(button), x, y, shift,
+                     {kind(), tag});
 }
 
 void FormObject::on_mouse_move(int x, int y, int shift) {
-  EventState& s = event_state(rt_);
-  s.last_mouse_x = x;
-  s.last_mouse_y = y;
-  if (s.mouse_busy || handlers[kOnMouseMove] == 0) return;
-  s.mouse_busy = true;
-  {
-    HandlerCall call(rt_, handlers[kOnMouseMove]);
-    call.number(0, x);
-    call.number(1, y);
-    call.number(2, shift);
-    call.sender(3, kind(), tag);
-    call.run();
-  }
-  s.mouse_busy = false;  // also after an error in the handler
+  run_mouse_move_event(rt_, handlers[kOnMouseMove], x, y, shift, {kind(), tag});
 }
 
 void FormObject::on_resize() {

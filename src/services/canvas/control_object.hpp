@@ -43,7 +43,6 @@ class ControlObject : public SurfaceObject, protected ui::ControlEvents {
   Runtime& rt_;
 
  private:
-  void mouse_button(ControlEvent e, ui::MouseButton button, int x, int y, int shift);
 };
 
 // Reads an object reference and places the control on that object: a form,

@@ -1,5 +1,5 @@
 #include "base/error.hpp"
-#include "events/dispatch.hpp"
+#include "events/control_events.hpp"
 #include "objects/forms/form_object.hpp"
 #include "services/canvas/control_object.hpp"
 
@@ -11,54 +11,23 @@ ControlObject::ControlObject(Runtime& rt, uint8_t kind) : SurfaceObject(kind), r
   control.canvas().brush_clear = true;
 }
 
-void ControlObject::notify(ControlEvent e) {
-  if (handler(e) == 0) return;
-  HandlerCall call(rt_, handler(e));
-  call.sender(0, kind(), tag);
-  call.run();
-}
+void ControlObject::notify(ControlEvent e) { run_notify_event(rt_, handler(e), {kind(), tag}); }
 
 void ControlObject::on_click() { notify(ControlEvent::Click); }
 void ControlObject::on_double_click() { notify(ControlEvent::DoubleClick); }
 
-void ControlObject::mouse_button(ControlEvent e, ui::MouseButton button, int x, int y, int shift) {
-  HandlerCall call(rt_, handler(e));
-  call.number(0, static_cast<int>(button));
-  call.number(1, x);
-  call.number(2, y);
-  call.number(3, shift);
-  call.sender(4, kind(), tag);
-  call.run();
-}
-
 void ControlObject::on_mouse_down(ui::MouseButton button, int x, int y, int shift) {
-  if (event_state(rt_).mouse_busy || handler(ControlEvent::MouseDown) == 0) return;
-  mouse_button(ControlEvent::MouseDown, button, x, y, shift);
+  run_mouse_down_event(rt_, handler(ControlEvent::MouseDown), static_cast<int>(button), x, y, shift,
+                       {kind(), tag});
 }
 
 void ControlObject::on_mouse_up(ui::MouseButton button, int x, int y, int shift) {
-  if (handler(ControlEvent::MouseUp) == 0) return;
-  EventState& s = event_state(rt_);
-  s.last_mouse_x = x;
-  s.last_mouse_y = y;
-  mouse_button(ControlEvent::MouseUp, button, x, y, shift);
+  run_mouse_up_event(rt_, handler(ControlEvent::MouseUp), static_cast<int>(button), x, y, shift,
+                     {kind(), tag});
 }
 
 void ControlObject::on_mouse_move(int x, int y, int shift) {
-  EventState& s = event_state(rt_);
-  s.last_mouse_x = x;
-  s.last_mouse_y = y;
-  if (s.mouse_busy || handler(ControlEvent::MouseMove) == 0) return;
-  s.mouse_busy = true;
-  {
-    HandlerCall call(rt_, handler(ControlEvent::MouseMove));
-    call.number(0, x);
-    call.number(1, y);
-    call.number(2, shift);
-    call.sender(3, kind(), tag);
-    call.run();
-  }
-  s.mouse_busy = false;  // also after an error in the handler
+  run_mouse_move_event(rt_, handler(ControlEvent::MouseMove), x, y, shift, {kind(), tag});
 }
 
 void read_parent_reference(Runtime& rt, ui::GraphicControl& control) {
