@@ -65,20 +65,47 @@ struct MemberTable {
   }
 };
 
-template <size_t N>
-constexpr bool member_codes_unique(const MemberInfo (&rows)[N]) {
-  for (size_t i = 0; i < N; ++i)
-    for (size_t j = i + 1; j < N; ++j)
+constexpr bool member_codes_unique(std::span<const MemberInfo> rows) {
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t j = i + 1; j < rows.size(); ++j)
       if (rows[i].code == rows[j].code || rows[i].name == rows[j].name) return false;
   return true;
 }
 
-template <size_t N>
-constexpr MemberTable make_member_table(const MemberInfo (&rows)[N],
+// `rows` must outlive the table: a kind's rows are a constant of its own.
+constexpr MemberTable make_member_table(std::span<const MemberInfo> rows,
                                         MemberQueryFn other_query = nullptr) {
-  MemberTable table{std::span<const MemberInfo>(rows, N), {}, other_query};
+  MemberTable table{rows, {}, other_query};
   for (const MemberInfo& row : rows) table.by_code[row.code] = &row;
   return table;
+}
+
+// A kind's own rows followed by the font members 200 to 213 (font member
+// code - 200), which every kind with a font offers through its own actions.
+inline constexpr size_t kFontMemberCount = 14;
+template <size_t N>
+constexpr std::array<MemberInfo, N + kFontMemberCount> with_font_members(
+    const MemberInfo (&rows)[N], MemberStatementFn set, MemberQueryFn get) {
+  const MemberInfo font[kFontMemberCount] = {
+      {200, "fontcolor", "n", set, "", get},
+      {201, "fontname", "t", set, "", get},
+      {202, "fontsize", "n", set, "", get},
+      {203, "addfontstyle", "l", set, "", get},
+      {204, "removefontstyle", "l", set, "", get},
+      {205, "fontcount", "x", set, "", get},
+      {206, "screenfont", "xx", set, "n", get},
+      {207, "fonthandle", "n", set, "", get},
+      {208, "fontcharset", "n", set, "", get},
+      {209, "fontpitch", "n", set, "", get},
+      {210, "bold", "n", set, "", get},
+      {211, "italic", "n", set, "", get},
+      {212, "underline", "n", set, "", get},
+      {213, "strikeout", "n", set, "", get},
+  };
+  std::array<MemberInfo, N + kFontMemberCount> all{};
+  for (size_t i = 0; i < N; ++i) all[i] = rows[i];
+  for (size_t i = 0; i < kFontMemberCount; ++i) all[N + i] = font[i];
+  return all;
 }
 
 }  // namespace tailrun

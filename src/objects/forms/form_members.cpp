@@ -24,7 +24,7 @@ Value no_answer(const MemberCall&) { return Value::from_number(0); }
 // Forms: p handler position, o object reference, r resource number byte,
 // g picture or icon (a file name or a selecting query), s a Rect operand,
 // S a drawing surface operand.
-constexpr MemberInfo kFormRows[] = {
+constexpr MemberInfo kFormOwnRows[] = {
     {0, "caption", "t", set, "", get},
     {1, "left", "n", set, "", get},
     {2, "height", "n", set, "", get},
@@ -96,21 +96,8 @@ constexpr MemberInfo kFormRows[] = {
     {68, "font", "o", set, kNoSide, nullptr},     // a Font object's attributes
     {69, "roundrect", "nnnnnnn", draw, kNoSide, nullptr},
     {70, "shape", "*", SURFACE_ACTION(form_picture), kNoSide, nullptr},  // by a bitmap's colours
-    {200, "fontcolor", "n", font_set, "", font_get},
-    {201, "fontname", "t", font_set, "", font_get},
-    {202, "fontsize", "n", font_set, "", font_get},
-    {203, "addfontstyle", "l", font_set, "", font_get},
-    {204, "removefontstyle", "l", font_set, "", font_get},
-    {205, "fontcount", "x", font_set, "", font_get},
-    {206, "screenfont", "xx", font_set, "n", font_get},
-    {207, "fonthandle", "n", font_set, "", font_get},
-    {208, "fontcharset", "n", font_set, "", font_get},
-    {209, "fontpitch", "n", font_set, "", font_get},
-    {210, "bold", "n", font_set, "", font_get},
-    {211, "italic", "n", font_set, "", font_get},
-    {212, "underline", "n", font_set, "", font_get},
-    {213, "strikeout", "n", font_set, "", font_get},
 };
+constexpr auto kFormRows = with_font_members(kFormOwnRows, font_set, font_get);
 static_assert(member_codes_unique(kFormRows));
 
 constexpr auto app_set = WINDOWS_ACTION(application_set);

@@ -11,7 +11,7 @@ constexpr auto get = SURFACE_ACTION(bitmap_get);
 
 // s a Rect operand, S a drawing surface or a stream, g a file name or a
 // picture-selecting query, r a resource number.
-constexpr MemberInfo kBitmapRows[] = {
+constexpr MemberInfo kBitmapOwnRows[] = {
     {0, "height", "n", set, "", get},
     {1, "width", "n", set, "", get},
     {2, "font", "o", set, kNoSide, nullptr},
@@ -45,21 +45,8 @@ constexpr MemberInfo kBitmapRows[] = {
     {30, "textwidth", kNoSide, nullptr, "t", get},
     {31, "rotate", "nnn", set, kNoSide, nullptr},  // centre x, y, degrees
     {32, "roundrect", "nnnnnnn", set, kNoSide, nullptr},
-    {200, "fontcolor", "n", set, "", get},
-    {201, "fontname", "t", set, "", get},
-    {202, "fontsize", "n", set, "", get},
-    {203, "addfontstyle", "l", set, "", get},
-    {204, "removefontstyle", "l", set, "", get},
-    {205, "fontcount", "x", set, "", get},
-    {206, "screenfont", "xx", set, "n", get},
-    {207, "fonthandle", "n", set, "", get},
-    {208, "fontcharset", "n", set, "", get},
-    {209, "fontpitch", "n", set, "", get},
-    {210, "bold", "n", set, "", get},
-    {211, "italic", "n", set, "", get},
-    {212, "underline", "n", set, "", get},
-    {213, "strikeout", "n", set, "", get},
 };
+constexpr auto kBitmapRows = with_font_members(kBitmapOwnRows, set, get);
 static_assert(member_codes_unique(kBitmapRows));
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr auto get = SURFACE_ACTION(image_get);
 
 // g a file name or a selecting query, r a resource number, o an object
 // reference, p a handler position, s a Rect operand, S a drawing surface.
-constexpr MemberInfo kImageRows[] = {
+constexpr MemberInfo kImageOwnRows[] = {
     {0, "autosize", "f", set, "", get},
     {1, "center", "f", set, "", get},
     {2, "left", "n", set, "", get},
@@ -60,21 +60,8 @@ constexpr MemberInfo kImageRows[] = {
     {44, "rotate", "nnn", set, kNoSide, nullptr},
     {45, "uservalue", "n", set, "", get},
     {46, "roundrect", "nnnnnnn", set, kNoSide, nullptr},
-    {200, "fontcolor", "n", set, "", get},
-    {201, "fontname", "t", set, "", get},
-    {202, "fontsize", "n", set, "", get},
-    {203, "addfontstyle", "l", set, "", get},
-    {204, "removefontstyle", "l", set, "", get},
-    {205, "fontcount", "x", set, "", get},
-    {206, "screenfont", "xx", set, "n", get},
-    {207, "fonthandle", "n", set, "", get},
-    {208, "fontcharset", "n", set, "", get},
-    {209, "fontpitch", "n", set, "", get},
-    {210, "bold", "n", set, "", get},
-    {211, "italic", "n", set, "", get},
-    {212, "underline", "n", set, "", get},
-    {213, "strikeout", "n", set, "", get},
 };
+constexpr auto kImageRows = with_font_members(kImageOwnRows, set, get);
 static_assert(member_codes_unique(kImageRows));
 
 }  // namespace

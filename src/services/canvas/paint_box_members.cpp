@@ -12,7 +12,7 @@ constexpr auto get = SURFACE_ACTION(paint_box_get);
 
 // o an object reference, p a handler position, s a Rect operand, S a
 // drawing surface, g a picture-selecting query.
-constexpr MemberInfo kPaintBoxRows[] = {
+constexpr MemberInfo kPaintBoxOwnRows[] = {
     {0, "left", "n", set, "", get},
     {1, "height", "n", set, "", get},
     {2, "top", "n", set, "", get},
@@ -55,21 +55,8 @@ constexpr MemberInfo kPaintBoxRows[] = {
     {41, "rotate", "nnn", set, kNoSide, nullptr},  // centre x, y, degrees
     {42, "uservalue", "n", set, "", get},
     {43, "roundrect", "nnnnnnn", set, kNoSide, nullptr},
-    {200, "fontcolor", "n", set, "", get},
-    {201, "fontname", "t", set, "", get},
-    {202, "fontsize", "n", set, "", get},
-    {203, "addfontstyle", "l", set, "", get},
-    {204, "removefontstyle", "l", set, "", get},
-    {205, "fontcount", "x", set, "", get},
-    {206, "screenfont", "xx", set, "n", get},
-    {207, "fonthandle", "n", set, "", get},
-    {208, "fontcharset", "n", set, "", get},
-    {209, "fontpitch", "n", set, "", get},
-    {210, "bold", "n", set, "", get},
-    {211, "italic", "n", set, "", get},
-    {212, "underline", "n", set, "", get},
-    {213, "strikeout", "n", set, "", get},
 };
+constexpr auto kPaintBoxRows = with_font_members(kPaintBoxOwnRows, set, get);
 static_assert(member_codes_unique(kPaintBoxRows));
 
 }  // namespace
