@@ -8,10 +8,9 @@
 
 #include "base/error.hpp"
 #include "eval/evaluator.hpp"
+#include "eval/fast_ops.hpp"
 
 namespace tailrun {
-
-inline constexpr int kEvalStackCapacity = 32;
 
 struct EvalState {
   // Arrays with checked indexing in checked builds: an overrun would otherwise

@@ -239,6 +239,7 @@ void ExpressionCache::clear() {
   runs_.clear();
   ops_.clear();
   operand_runs_.clear();
+  trees_.clear();
 }
 
 uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
@@ -250,9 +251,14 @@ uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
   if (position < 0 || static_cast<uint64_t>(position) >= run_index_.size()) return 0;
   uint32_t& slot = run_index_[static_cast<size_t>(position)];
   if (slot == 0) {
-    const FastRun run = decode(rt, position);
+    FastRun run = decode(rt, position);
+    const uint32_t id = static_cast<uint32_t>(runs_.size()) + 1;
+    // The operands' runs were decoded first, so their trees are there.
+    if (run.pure)
+      run.tree = trees_.build(id, run, &ops_[run.first_op],
+                              [this](uint32_t k) { return runs_[operand_runs_[k]].tree; });
     runs_.push_back(run);
-    run_index_[static_cast<size_t>(position)] = static_cast<uint32_t>(runs_.size());
+    run_index_[static_cast<size_t>(position)] = id;
   }
   return run_index_[static_cast<size_t>(position)];
 }
@@ -324,16 +330,6 @@ void ExpressionCache::replay(Runtime& rt, EvalState& s, const FastRun& run) {
     else
       s.push_number(operand(rt, op));
   }
-}
-
-double ExpressionCache::run_value(Runtime& rt, const FastRun& run) {
-  const FastOp& op = ops_[run.first_op];
-  if (run.op_count != 1 || op.kind == FastOpKind::Element || op.kind == FastOpKind::Call)
-    return evaluate_pure(rt, run);
-  // The nesting test of the evaluation this stands for, which nests nothing.
-  if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
-  count_steps(rt, 1);
-  return operand(rt, op);
 }
 
 double ExpressionCache::evaluate_pure(Runtime& rt, const FastRun& run) {

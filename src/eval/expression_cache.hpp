@@ -8,54 +8,21 @@
 // every other token is read the plain way.
 //
 // A run that is a whole expression, with every operator finding its operands,
-// is pure: it is evaluated on a stack of its own, without the evaluator's
-// string machinery.
+// is pure: it is compiled to a tree (eval/expression_tree.hpp) and evaluated
+// without the evaluator's string machinery.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "eval/expression_tree.hpp"
+#include "eval/fast_ops.hpp"
+
 namespace tailrun {
 
 struct Runtime;
 struct EvalState;
-
-enum class FastOpKind : uint8_t {
-  Constant,
-  GlobalDouble,
-  GlobalLong,
-  Global,  // the other numeric types
-  LocalDouble,
-  LocalLong,
-  Local,
-  Parameter,
-  Element,
-  Call,
-  Operator,
-};
-
-struct FastOp {
-  FastOpKind kind;
-  uint8_t code;      // VarType, parameter type, result type or operator code
-  uint8_t operands;  // an element's subscripts, a call's arguments
-  int16_t index;     // variable or array number, or parameter slot
-  uint32_t first;    // an element's or call's first entry in the operand runs
-  double value;      // a constant's value
-  int64_t position;  // a variable's byte position, or a call's entry
-  int64_t after;     // where a call's arguments end
-};
-
-// A run of simple tokens from one position: its ops, where the stream
-// continues after them, and whether the run ends with the expression's end
-// tag (then `end` is past it).
-struct FastRun {
-  uint32_t first_op = 0;
-  uint16_t op_count = 0;
-  bool ends_expression = false;
-  bool pure = false;
-  int64_t end = 0;
-};
 
 class ExpressionCache {
  public:
@@ -90,18 +57,21 @@ class ExpressionCache {
     return i != 0 && runs_[i - 1].pure ? i : 0;
   }
   int64_t run_end(uint32_t id) const { return runs_[id - 1].end; }
-  double pure_value(Runtime& rt, uint32_t id) {
-    const FastRun run = runs_[id - 1];  // a call inside may move the runs
-    return run_value(rt, run);
-  }
+  // The compiled form of a pure run; it stays where it is while more runs
+  // are decoded.
+  const ExprNode* pure_tree(uint32_t id) const { return runs_[id - 1].tree; }
 
   // Replays a run's ops onto the evaluation stacks.
   void replay(Runtime& rt, EvalState& s, const FastRun& run);
 
-  // The value of a pure run.
+  // The value of a pure run, on a stack of its own.
   double evaluate_pure(Runtime& rt, const FastRun& run);
-  // The same, for a run of one variable or constant without the stack.
-  double run_value(Runtime& rt, const FastRun& run);
+  double evaluate_pure(Runtime& rt, uint32_t id) {
+    const FastRun run = runs_[id - 1];  // a call inside may move the runs
+    return evaluate_pure(rt, run);
+  }
+  // The value of a pure run through its compiled form.
+  static double run_value(Runtime& rt, const FastRun& run);
 
  private:
   uint32_t run_index_at(Runtime& rt, int64_t position);
@@ -118,6 +88,11 @@ class ExpressionCache {
   std::vector<FastRun> runs_;
   std::vector<FastOp> ops_;
   std::vector<uint32_t> operand_runs_;  // indexes into runs_
+  ExpressionTrees trees_;
 };
+
+inline double ExpressionCache::run_value(Runtime& rt, const FastRun& run) {
+  return run.tree->fn(rt, *run.tree);
+}
 
 }  // namespace tailrun

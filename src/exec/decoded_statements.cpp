@@ -10,73 +10,122 @@ namespace tailrun {
 
 namespace {
 
+inline double value_of(Runtime& rt, const ExprNode* run) { return run->fn(rt, *run); }
+
+// Every form but the jumps ends with the stream after the statement.
+inline Flow continue_after(Runtime& rt, const DecodedStatement& d) {
+  rt.code.set_position(d.next);
+  return Flow::Next;
+}
+
 // As the plain assignment: the value first, then the store it goes to.
-void assign_variable(Runtime& rt, const DecodedStatement& d, bool local) {
-  const double v = rt.expressions.pure_value(rt, d.value);
+template <bool Local>
+Flow assign_variable(Runtime& rt, const DecodedStatement& d) {
+  const double v = value_of(rt, d.value);
   const VarType t = static_cast<VarType>(d.type);
-  VarStores& stores = local ? current_locals(rt) : rt.stores.globals;
+  VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   store_number(stores.numeric_store(t), t, d.position, v);
+  return continue_after(rt, d);
+}
+
+// The two commonest types, stored without the type switch.
+template <bool Local>
+Flow assign_double(Runtime& rt, const DecodedStatement& d) {
+  const double v = value_of(rt, d.value);
+  VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
+  stores.numeric_store(VarType::kDouble).store(d.position, v);
+  return continue_after(rt, d);
+}
+
+template <bool Local>
+Flow assign_long(Runtime& rt, const DecodedStatement& d) {
+  const int32_t v = trunc32(value_of(rt, d.value));
+  VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
+  stores.numeric_store(static_cast<VarType>(d.type)).store(d.position, v);
+  return continue_after(rt, d);
 }
 
 // Subscripts, the element's place (which raises for a bad array or
 // subscript), then the value.
-void assign_element(Runtime& rt, const DecodedStatement& d) {
+Flow assign_element(Runtime& rt, const DecodedStatement& d) {
   double at[8];
-  for (int i = 0; i < d.count; ++i)
-    at[i] = rt.expressions.pure_value(rt, rt.statements.operand_run(d, i));
+  for (int i = 0; i < d.count; ++i) at[i] = value_of(rt, rt.statements.operand_run(d, i));
   const VarType t = static_cast<VarType>(d.type);
   const int64_t position = numeric_element_position(rt.stores, t, d.number, at, d.count);
-  const double v = rt.expressions.pure_value(rt, d.value);
+  const double v = value_of(rt, d.value);
   store_number(rt.stores.arrays.numeric_store(t), t, position, v);
+  return continue_after(rt, d);
+}
+
+Flow jump_if_zero(Runtime& rt, const DecodedStatement& d) {
+  rt.code.set_position(value_of(rt, d.value) == 0 ? d.target : d.next);
+  return Flow::Next;
+}
+
+Flow jump(Runtime& rt, const DecodedStatement& d) {
+  rt.code.set_position(d.target);
+  return Flow::Next;
+}
+
+Flow next(Runtime& rt, const DecodedStatement& d) {
+  rt.code.set_position(repeat_loop(rt) ? d.target : d.next);
+  return Flow::Next;
 }
 
 // The arguments into the next frame's slots, then the call from where the
 // arguments end.
-void call(Runtime& rt, const DecodedStatement& d) {
+Flow call(Runtime& rt, const DecodedStatement& d) {
   const int32_t next = rt.frames.call_depth + 1;
   for (int k = 0; k < d.count; ++k)
-    write_number_slot(rt, next, k, rt.expressions.pure_value(rt, rt.statements.operand_run(d, k)));
+    write_number_slot(rt, next, k, value_of(rt, rt.statements.operand_run(d, k)));
   rt.code.set_position(d.next);
   call_routine(rt, d.position);
+  return continue_after(rt, d);
+}
+
+Flow result(Runtime& rt, const DecodedStatement& d) {
+  rt.frames.result_number = value_of(rt, d.value);
+  rt.frames.result_is_string = false;
+  return continue_after(rt, d);
+}
+
+Flow routine_end(Runtime& rt, const DecodedStatement& d) {
+  rt.code.set_position(d.next);
+  leave_frame(rt);
+  return Flow::End;
+}
+
+template <bool Local>
+DecodedFn assignment_fn(VarType t) {
+  if (t == VarType::kDouble) return assign_double<Local>;
+  if (t == VarType::kLong || t == VarType::kDword) return assign_long<Local>;
+  return assign_variable<Local>;
 }
 
 }  // namespace
 
-Flow run_decoded(Runtime& rt, const DecodedStatement& d) {
-  CodeStream& c = rt.code;
+DecodedFn decoded_fn(const DecodedStatement& d) {
   switch (d.kind) {
     case DecodedKind::AssignGlobal:
-      assign_variable(rt, d, false);
-      break;
+      return assignment_fn<false>(static_cast<VarType>(d.type));
     case DecodedKind::AssignLocal:
-      assign_variable(rt, d, true);
-      break;
+      return assignment_fn<true>(static_cast<VarType>(d.type));
     case DecodedKind::AssignElement:
-      assign_element(rt, d);
-      break;
+      return assign_element;
     case DecodedKind::JumpIfZero:
-      c.set_position(rt.expressions.pure_value(rt, d.value) == 0 ? d.target : d.next);
-      return Flow::Next;
+      return jump_if_zero;
     case DecodedKind::Jump:
-      c.set_position(d.target);
-      return Flow::Next;
+      return jump;
     case DecodedKind::Next:
-      c.set_position(repeat_loop(rt) ? d.target : d.next);
-      return Flow::Next;
+      return next;
     case DecodedKind::Call:
-      call(rt, d);
-      break;
+      return call;
     case DecodedKind::Result:
-      rt.frames.result_number = rt.expressions.pure_value(rt, d.value);
-      rt.frames.result_is_string = false;
-      break;
+      return result;
     case DecodedKind::RoutineEnd:
-      c.set_position(d.next);
-      leave_frame(rt);
-      return Flow::End;
+      return routine_end;
   }
-  c.set_position(d.next);
-  return Flow::Next;
+  return nullptr;
 }
 
 }  // namespace tailrun

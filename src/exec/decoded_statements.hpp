@@ -6,8 +6,8 @@
 
 namespace tailrun {
 
-// Runs a decoded statement whose step the executor has counted; the stream
-// continues where the form says.
-Flow run_decoded(Runtime& rt, const DecodedStatement& d);
+// The function that runs form `d` once the executor has counted its step;
+// the stream continues where the form says.
+DecodedFn decoded_fn(const DecodedStatement& d);
 
 }  // namespace tailrun

@@ -4,7 +4,6 @@
 
 #include "base/error.hpp"
 #include "eval/eval_state.hpp"
-#include "exec/decoded_statements.hpp"
 #include "exec/frames.hpp"
 #include "exec/statements.hpp"
 #include "image/step_budget.hpp"
@@ -34,10 +33,10 @@ void run_statements(Runtime& rt) {
   for (;;) {
     const int64_t start = c.position();
     if (const DecodedStatement* found = rt.statements.at(rt, start)) {
-      const DecodedStatement d = *found;  // a call inside may decode more and move it
+      const DecodedStatement& d = *found;  // forms stay where they are
       count_steps(rt);
       rt.statement_start = start;
-      if (run_decoded(rt, d) == Flow::End) return;
+      if (d.run(rt, d) == Flow::End) return;
       continue;
     }
     uint8_t tag = 0;
@@ -45,8 +44,7 @@ void run_statements(Runtime& rt) {
     if (c.at_end()) return;  // a tag that is the stream's last byte is not run
     count_steps(rt);
     rt.statement_start = start;  // where an error report points
-    const StatementInfo* row =
-        tag == 0 ? find_general_statement(c.u8()) : find_tag_statement(tag);
+    const StatementInfo* row = tag == 0 ? find_general_statement(c.u8()) : find_tag_statement(tag);
     if (dispatch(rt, row, start) == Flow::End) return;
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "eval/tokens.hpp"
+#include "exec/decoded_statements.hpp"
 #include "exec/frame_stores.hpp"
 #include "exec/statement_codes.hpp"
 #include "image/image_reader.hpp"
@@ -20,6 +21,8 @@ bool is_numeric_code(uint8_t type) { return type >= 1 && type <= 7; }
 
 }  // namespace
 
+const DecodedStatement StatementCache::plain_{};
+
 void StatementCache::clear() {
   index_.clear();
   forms_.clear();
@@ -30,19 +33,20 @@ const DecodedStatement* StatementCache::decode_at(Runtime& rt, int64_t position)
   if (!enabled_) return nullptr;
   if (index_.size() != static_cast<size_t>(rt.code.size())) {
     clear();
-    index_.assign(static_cast<size_t>(rt.code.size()), 0);
+    index_.assign(static_cast<size_t>(rt.code.size()), nullptr);
   }
   if (position < 0 || static_cast<uint64_t>(position) >= index_.size()) return nullptr;
   DecodedStatement d{};
   const size_t runs_before = operand_runs_.size();
   if (!decode(rt, position, d)) {
     operand_runs_.resize(runs_before);
-    index_[static_cast<size_t>(position)] = kPlain;
+    index_[static_cast<size_t>(position)] = &plain_;
     return nullptr;
   }
-  forms_.push_back(d);
-  index_[static_cast<size_t>(position)] = static_cast<uint32_t>(forms_.size()) + kPlain;
-  return &forms_.back();
+  d.run = decoded_fn(d);
+  const DecodedStatement* form = &forms_.emplace_back(d);
+  index_[static_cast<size_t>(position)] = form;
+  return form;
 }
 
 // Appends the pure runs of `count` expressions from `at` on; moves `at` past them.
@@ -50,7 +54,7 @@ bool StatementCache::pure_runs(Runtime& rt, int64_t& at, int count) {
   for (int k = 0; k < count; ++k) {
     const uint32_t run = rt.expressions.pure_run_id(rt, at);
     if (run == 0) return false;
-    operand_runs_.push_back(run);
+    operand_runs_.push_back(rt.expressions.pure_tree(run));
     at = rt.expressions.run_end(run);
   }
   return true;

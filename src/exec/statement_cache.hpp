@@ -10,7 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
+
+#include "eval/expression_tree.hpp"
 
 namespace tailrun {
 
@@ -28,16 +31,23 @@ enum class DecodedKind : uint8_t {
   RoutineEnd,     // leave the frame, end the activation
 };
 
+struct DecodedStatement;
+enum class Flow : uint8_t;
+
+// Runs a form; chosen once for its kind and the type it stores.
+using DecodedFn = Flow (*)(Runtime& rt, const DecodedStatement& d);
+
 struct DecodedStatement {
+  DecodedFn run;
   DecodedKind kind;
-  uint8_t type;      // VarType of the assigned variable or element
-  uint8_t count;     // subscripts or arguments, pure runs from `first` on
-  int16_t number;    // array number
-  uint32_t value;    // the pure run of the value or condition
-  uint32_t first;    // first entry in the operand runs
-  int64_t position;  // the variable's byte position; a call's entry
-  int64_t next;      // where the stream continues after the statement
-  int64_t target;    // where a jump goes
+  uint8_t type;           // VarType of the assigned variable or element
+  uint8_t count;          // subscripts or arguments, pure runs from `first` on
+  int16_t number;         // array number
+  uint32_t first;         // first entry in the operand runs
+  const ExprNode* value;  // the pure run of the value or condition
+  int64_t position;       // the variable's byte position; a call's entry
+  int64_t next;           // where the stream continues after the statement
+  int64_t target;         // where a jump goes
 };
 
 class StatementCache {
@@ -55,21 +65,19 @@ class StatementCache {
   // when it is read the plain way.
   const DecodedStatement* at(Runtime& rt, int64_t position) {
     if (static_cast<uint64_t>(position) < index_.size()) {
-      const uint32_t i = index_[static_cast<size_t>(position)];
-      if (i > kPlain) return &forms_[i - kPlain - 1];
-      if (i == kPlain) return nullptr;
+      const DecodedStatement* form = index_[static_cast<size_t>(position)];
+      if (form == &plain_) return nullptr;
+      if (form != nullptr) return form;
     }
     return decode_at(rt, position);
   }
 
   // The pure run that is operand `k` of a form.
-  uint32_t operand_run(const DecodedStatement& d, int k) const {
+  const ExprNode* operand_run(const DecodedStatement& d, int k) const {
     return operand_runs_[d.first + k];
   }
 
  private:
-  static constexpr uint32_t kPlain = 1;  // index_ entry of a statement read the plain way
-
   const DecodedStatement* decode_at(Runtime& rt, int64_t position);
   bool decode(Runtime& rt, int64_t position, DecodedStatement& d);
   bool decode_general(Runtime& rt, int64_t position, DecodedStatement& d);
@@ -78,11 +86,12 @@ class StatementCache {
   bool pure_runs(Runtime& rt, int64_t& at, int count);
 
   bool enabled_ = true;
-  // Per image position: 0 not decoded yet, kPlain read the plain way, else
-  // kPlain + 1 + index into forms_.
-  std::vector<uint32_t> index_;
-  std::vector<DecodedStatement> forms_;
-  std::vector<uint32_t> operand_runs_;  // expression runs (ExpressionCache numbers)
+  // Per image position: null while not decoded, &plain_ for a statement read
+  // the plain way, else its form.
+  std::vector<const DecodedStatement*> index_;
+  static const DecodedStatement plain_;
+  std::deque<DecodedStatement> forms_;         // never move: a running form stays valid
+  std::vector<const ExprNode*> operand_runs_;  // compiled pure expression runs
 };
 
 }  // namespace tailrun

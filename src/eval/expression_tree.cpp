@@ -1,0 +1,286 @@
+#include "eval/expression_tree.hpp"
+
+#include "eval/eval_state.hpp"
+#include "eval/numeric_operators.hpp"
+#include "exec/frames.hpp"
+#include "image/runtime.hpp"
+#include "image/step_budget.hpp"
+#include "store/convert.hpp"
+#include "store/element_position.hpp"
+#include "store/var_stores.hpp"
+
+namespace tailrun {
+
+namespace {
+
+constexpr int kMaxSubscripts = 8;
+
+inline double eval(Runtime& rt, const ExprNode* n) { return n->fn(rt, *n); }
+
+// --- operands ---------------------------------------------------------------
+
+double constant(Runtime&, const ExprNode& n) { return n.value; }
+
+double global_double(Runtime& rt, const ExprNode& n) {
+  return rt.stores.globals.numeric_store(VarType::kDouble).load<double>(n.position);
+}
+
+double global_long(Runtime& rt, const ExprNode& n) {
+  return rt.stores.globals.numeric_store(static_cast<VarType>(n.code)).load<int32_t>(n.position);
+}
+
+double global_other(Runtime& rt, const ExprNode& n) {
+  return read_number(rt.stores.globals, static_cast<VarType>(n.code), n.index);
+}
+
+double local_double(Runtime& rt, const ExprNode& n) {
+  return current_locals(rt).numeric_store(VarType::kDouble).load<double>(n.position);
+}
+
+double local_long(Runtime& rt, const ExprNode& n) {
+  return current_locals(rt).numeric_store(static_cast<VarType>(n.code)).load<int32_t>(n.position);
+}
+
+double local_other(Runtime& rt, const ExprNode& n) {
+  return read_number(current_locals(rt), static_cast<VarType>(n.code), n.index);
+}
+
+// A by-value parameter as its declared type reads the slot's number.
+template <uint8_t Type>
+double parameter(Runtime& rt, const ExprNode& n) {
+  const double v = read_number_slot(rt, rt.frames.call_depth, n.index);
+  if constexpr (Type == 1) return round32(v) & 255;
+  if constexpr (Type == 2) return static_cast<int16_t>(round32(v));
+  if constexpr (Type == 4) return static_cast<uint16_t>(round32(v));
+  if constexpr (Type == 6 || Type == 7) return v;
+  return round32(v);
+}
+
+// The subscripts in order, the element's place (which raises for a bad array
+// or subscript), then its value.
+template <int Count>
+double element(Runtime& rt, const ExprNode& n) {
+  double at[kMaxSubscripts];
+  const int count = Count > 0 ? Count : n.count;
+  for (int i = 0; i < count; ++i) at[i] = eval(rt, n.list[i]);
+  const VarType t = static_cast<VarType>(n.code);
+  const int64_t position = numeric_element_position(rt.stores, t, n.index, at, count);
+  return load_number(rt.stores.arrays.numeric_store(t), t, position);
+}
+
+// As the plain reading calls: the arguments into the next frame's slots,
+// the routine run with the stream after the arguments, the result taken and
+// the outer function's pending result restored.
+double call(Runtime& rt, const ExprNode& n) {
+  const int32_t next = rt.frames.call_depth + 1;
+  for (int k = 0; k < n.count; ++k) write_number_slot(rt, next, k, eval(rt, n.list[k]));
+  Frames& f = rt.frames;
+  const double saved_number = f.result_number;
+  rt.code.set_position(n.after);
+  call_routine(rt, n.position);
+  const double result = f.result_number;
+  f.result_number = saved_number;
+  return result;
+}
+
+// --- operators --------------------------------------------------------------
+
+template <uint8_t Op>
+double binary(Runtime& rt, const ExprNode& n) {
+  const double l = eval(rt, n.a);
+  return combine_numbers(rt, Op, l, eval(rt, n.b));
+}
+
+// The right operand is a constant: its value is in the node.
+template <uint8_t Op>
+double binary_constant(Runtime& rt, const ExprNode& n) {
+  return combine_numbers(rt, Op, eval(rt, n.a), n.value);
+}
+
+double binary_any(Runtime& rt, const ExprNode& n) {
+  const double l = eval(rt, n.a);
+  return combine_numbers(rt, n.code, l, eval(rt, n.b));
+}
+
+double bitwise_not(Runtime& rt, const ExprNode& n) { return ~round32(eval(rt, n.a)); }
+double negate(Runtime& rt, const ExprNode& n) { return -eval(rt, n.a); }
+
+struct OperatorFns {
+  NodeFn both;
+  NodeFn right_constant;
+};
+
+template <uint8_t Op>
+constexpr OperatorFns fns_of() {
+  return {binary<Op>, binary_constant<Op>};
+}
+
+// The operators common enough to have functions of their own.
+OperatorFns operator_fns(uint8_t code) {
+  switch (code) {
+    case 54:
+      return fns_of<54>();
+    case 55:
+      return fns_of<55>();
+    case 56:
+      return fns_of<56>();
+    case 57:
+      return fns_of<57>();
+    case 59:
+      return fns_of<59>();
+    case 60:
+      return fns_of<60>();
+    case 61:
+      return fns_of<61>();
+    case 62:
+      return fns_of<62>();
+    case 63:
+      return fns_of<63>();
+    case 64:
+      return fns_of<64>();
+    case 65:
+      return fns_of<65>();
+    default:
+      return {binary_any, nullptr};
+  }
+}
+
+// --- roots ------------------------------------------------------------------
+
+// A run of one variable or constant: the nesting test of the evaluation it
+// stands for, which nests nothing, and its one step.
+template <NodeFn Operand>
+double single_root(Runtime& rt, const ExprNode& n) {
+  if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
+  count_steps(rt, 1);
+  return Operand(rt, n);
+}
+
+// Any other run nests one evaluation and counts its steps first.
+double guarded_root(Runtime& rt, const ExprNode& n) {
+  NestingGuard guard(rt);
+  count_steps(rt, n.op_count);
+  return eval(rt, n.a);
+}
+
+// A run evaluated on the stack machine.
+double stack_run(Runtime& rt, const ExprNode& n) { return rt.expressions.evaluate_pure(rt, n.run); }
+
+NodeFn operand_fn(const FastOp& op) {
+  switch (op.kind) {
+    case FastOpKind::Constant:
+      return constant;
+    case FastOpKind::GlobalDouble:
+      return global_double;
+    case FastOpKind::GlobalLong:
+      return global_long;
+    case FastOpKind::Global:
+      return global_other;
+    case FastOpKind::LocalDouble:
+      return local_double;
+    case FastOpKind::LocalLong:
+      return local_long;
+    case FastOpKind::Local:
+      return local_other;
+    case FastOpKind::Parameter:
+      switch (op.code) {
+        case 1:
+          return parameter<1>;
+        case 2:
+          return parameter<2>;
+        case 4:
+          return parameter<4>;
+        case 6:
+        case 7:
+          return parameter<7>;
+        default:
+          return parameter<3>;
+      }
+    case FastOpKind::Element:
+      return op.operands == 1 ? element<1> : op.operands == 2 ? element<2> : element<0>;
+    case FastOpKind::Call:
+      return call;
+    case FastOpKind::Operator:
+      break;
+  }
+  return nullptr;
+}
+
+// The root form of a lone operand's function.
+NodeFn single_root_fn(NodeFn fn) {
+  if (fn == constant) return single_root<constant>;
+  if (fn == global_double) return single_root<global_double>;
+  if (fn == global_long) return single_root<global_long>;
+  if (fn == global_other) return single_root<global_other>;
+  if (fn == local_double) return single_root<local_double>;
+  if (fn == local_long) return single_root<local_long>;
+  if (fn == local_other) return single_root<local_other>;
+  if (fn == parameter<1>) return single_root<parameter<1>>;
+  if (fn == parameter<2>) return single_root<parameter<2>>;
+  if (fn == parameter<4>) return single_root<parameter<4>>;
+  if (fn == parameter<7>) return single_root<parameter<7>>;
+  if (fn == parameter<3>) return single_root<parameter<3>>;
+  return nullptr;  // elements and calls nest
+}
+
+}  // namespace
+
+const ExprNode* ExpressionTrees::operand(const FastOp& op, const ExprNode* const* list) {
+  ExprNode& n = make();
+  n.fn = operand_fn(op);
+  n.list = list;
+  n.value = op.value;
+  n.position = op.position;
+  n.after = op.after;
+  n.code = op.code;
+  n.count = op.operands;
+  n.index = op.index;
+  return &n;
+}
+
+const ExprNode* ExpressionTrees::op_node(uint8_t code, const ExprNode* l, const ExprNode* r) {
+  ExprNode& n = make();
+  const OperatorFns fns = operator_fns(code);
+  n.code = code;
+  n.a = l;
+  n.b = r;
+  n.fn = fns.both;
+  if (r->fn == constant && fns.right_constant != nullptr) {
+    n.fn = fns.right_constant;
+    n.value = r->value;
+  }
+  return &n;
+}
+
+const ExprNode* ExpressionTrees::unary_node(uint8_t code, const ExprNode* operand) {
+  ExprNode& n = make();
+  n.code = code;
+  n.a = operand;
+  n.fn = code == 53 ? bitwise_not : negate;
+  return &n;
+}
+
+const ExprNode* ExpressionTrees::root(uint32_t, const FastRun& r, const ExprNode* tree) {
+  if (r.op_count == 1) {
+    if (const NodeFn fn = single_root_fn(tree->fn)) {
+      ExprNode& n = make();
+      n = *tree;
+      n.fn = fn;
+      return &n;
+    }
+  }
+  ExprNode& n = make();
+  n.fn = guarded_root;
+  n.a = tree;
+  n.op_count = r.op_count;
+  return &n;
+}
+
+const ExprNode* ExpressionTrees::stack_root(uint32_t run) {
+  ExprNode& n = make();
+  n.fn = stack_run;
+  n.run = run;
+  return &n;
+}
+
+}  // namespace tailrun
