@@ -20,6 +20,9 @@ inline constexpr const char* kFloatOverflow = "Floating point overflow";
 inline constexpr const char* kDivisionByZero = "Division by zero";
 
 [[noreturn]] inline void raise(const std::string& message) { throw RuntimeError(message); }
+// The same for a fixed message, out of line: the arithmetic checks raise it
+// from the interpreter's hottest code.
+[[noreturn, gnu::cold]] void raise(const char* message);
 
 // "I/O error %d" with the operating system's error number.
 [[noreturn]] inline void raise_io_error(int code) {

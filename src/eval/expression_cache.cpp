@@ -6,6 +6,7 @@
 #include "base/numeric.hpp"
 #include "eval/eval_state.hpp"
 #include "eval/numeric_operators.hpp"
+#include "eval/run_value.hpp"
 #include "eval/tokens.hpp"
 #include "exec/frames.hpp"
 #include "image/image_reader.hpp"
@@ -330,6 +331,10 @@ void ExpressionCache::replay(Runtime& rt, EvalState& s, const FastRun& run) {
     else
       s.push_number(operand(rt, op));
   }
+}
+
+double ExpressionCache::run_value(Runtime& rt, const FastRun& run) {
+  return evaluate_run(rt, run.tree);
 }
 
 double ExpressionCache::evaluate_pure(Runtime& rt, const FastRun& run) {

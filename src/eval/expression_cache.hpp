@@ -91,8 +91,4 @@ class ExpressionCache {
   ExpressionTrees trees_;
 };
 
-inline double ExpressionCache::run_value(Runtime& rt, const FastRun& run) {
-  return run.tree->fn(rt, *run.tree);
-}
-
 }  // namespace tailrun

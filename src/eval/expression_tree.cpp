@@ -2,6 +2,7 @@
 
 #include "eval/eval_state.hpp"
 #include "eval/numeric_operators.hpp"
+#include "eval/run_value.hpp"
 #include "exec/frames.hpp"
 #include "image/runtime.hpp"
 #include "image/step_budget.hpp"
@@ -17,37 +18,40 @@ constexpr int kMaxSubscripts = 8;
 
 inline double eval(Runtime& rt, const ExprNode* n) { return n->fn(rt, *n); }
 
+// An operand run (a subscript or argument) from its root.
+inline double run(Runtime& rt, const ExprNode* root) { return evaluate_run(rt, root); }
+
 // --- operands ---------------------------------------------------------------
 
-double constant(Runtime&, const ExprNode& n) { return n.value; }
+TAILRUN_REGCALL double constant(Runtime&, const ExprNode& n) { return n.value; }
 
-double global_double(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double global_double(Runtime& rt, const ExprNode& n) {
   return rt.stores.globals.numeric_store(VarType::kDouble).load<double>(n.position);
 }
 
-double global_long(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double global_long(Runtime& rt, const ExprNode& n) {
   return rt.stores.globals.numeric_store(static_cast<VarType>(n.code)).load<int32_t>(n.position);
 }
 
-double global_other(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double global_other(Runtime& rt, const ExprNode& n) {
   return read_number(rt.stores.globals, static_cast<VarType>(n.code), n.index);
 }
 
-double local_double(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double local_double(Runtime& rt, const ExprNode& n) {
   return current_locals(rt).numeric_store(VarType::kDouble).load<double>(n.position);
 }
 
-double local_long(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double local_long(Runtime& rt, const ExprNode& n) {
   return current_locals(rt).numeric_store(static_cast<VarType>(n.code)).load<int32_t>(n.position);
 }
 
-double local_other(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double local_other(Runtime& rt, const ExprNode& n) {
   return read_number(current_locals(rt), static_cast<VarType>(n.code), n.index);
 }
 
 // A by-value parameter as its declared type reads the slot's number.
 template <uint8_t Type>
-double parameter(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double parameter(Runtime& rt, const ExprNode& n) {
   const double v = read_number_slot(rt, rt.frames.call_depth, n.index);
   if constexpr (Type == 1) return round32(v) & 255;
   if constexpr (Type == 2) return static_cast<int16_t>(round32(v));
@@ -59,10 +63,10 @@ double parameter(Runtime& rt, const ExprNode& n) {
 // The subscripts in order, the element's place (which raises for a bad array
 // or subscript), then its value.
 template <int Count>
-double element(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double element(Runtime& rt, const ExprNode& n) {
   double at[kMaxSubscripts];
   const int count = Count > 0 ? Count : n.count;
-  for (int i = 0; i < count; ++i) at[i] = eval(rt, n.list[i]);
+  for (int i = 0; i < count; ++i) at[i] = run(rt, n.list[i]);
   const VarType t = static_cast<VarType>(n.code);
   const int64_t position = numeric_element_position(rt.stores, t, n.index, at, count);
   return load_number(rt.stores.arrays.numeric_store(t), t, position);
@@ -71,9 +75,9 @@ double element(Runtime& rt, const ExprNode& n) {
 // As the plain reading calls: the arguments into the next frame's slots,
 // the routine run with the stream after the arguments, the result taken and
 // the outer function's pending result restored.
-double call(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double call(Runtime& rt, const ExprNode& n) {
   const int32_t next = rt.frames.call_depth + 1;
-  for (int k = 0; k < n.count; ++k) write_number_slot(rt, next, k, eval(rt, n.list[k]));
+  for (int k = 0; k < n.count; ++k) write_number_slot(rt, next, k, run(rt, n.list[k]));
   Frames& f = rt.frames;
   const double saved_number = f.result_number;
   rt.code.set_position(n.after);
@@ -86,24 +90,26 @@ double call(Runtime& rt, const ExprNode& n) {
 // --- operators --------------------------------------------------------------
 
 template <uint8_t Op>
-double binary(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double binary(Runtime& rt, const ExprNode& n) {
   const double l = eval(rt, n.a);
   return combine_numbers(rt, Op, l, eval(rt, n.b));
 }
 
 // The right operand is a constant: its value is in the node.
 template <uint8_t Op>
-double binary_constant(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double binary_constant(Runtime& rt, const ExprNode& n) {
   return combine_numbers(rt, Op, eval(rt, n.a), n.value);
 }
 
-double binary_any(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double binary_any(Runtime& rt, const ExprNode& n) {
   const double l = eval(rt, n.a);
   return combine_numbers(rt, n.code, l, eval(rt, n.b));
 }
 
-double bitwise_not(Runtime& rt, const ExprNode& n) { return ~round32(eval(rt, n.a)); }
-double negate(Runtime& rt, const ExprNode& n) { return -eval(rt, n.a); }
+TAILRUN_REGCALL double bitwise_not(Runtime& rt, const ExprNode& n) {
+  return ~round32(eval(rt, n.a));
+}
+TAILRUN_REGCALL double negate(Runtime& rt, const ExprNode& n) { return -eval(rt, n.a); }
 
 struct OperatorFns {
   NodeFn both;
@@ -150,21 +156,23 @@ OperatorFns operator_fns(uint8_t code) {
 // A run of one variable or constant: the nesting test of the evaluation it
 // stands for, which nests nothing, and its one step.
 template <NodeFn Operand>
-double single_root(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double single_root(Runtime& rt, const ExprNode& n) {
   if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
   count_steps(rt, 1);
   return Operand(rt, n);
 }
 
 // Any other run nests one evaluation and counts its steps first.
-double guarded_root(Runtime& rt, const ExprNode& n) {
+TAILRUN_REGCALL double guarded_root(Runtime& rt, const ExprNode& n) {
   NestingGuard guard(rt);
   count_steps(rt, n.op_count);
   return eval(rt, n.a);
 }
 
 // A run evaluated on the stack machine.
-double stack_run(Runtime& rt, const ExprNode& n) { return rt.expressions.evaluate_pure(rt, n.run); }
+TAILRUN_REGCALL double stack_run(Runtime& rt, const ExprNode& n) {
+  return rt.expressions.evaluate_pure(rt, n.run);
+}
 
 NodeFn operand_fn(const FastOp& op) {
   switch (op.kind) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/register_call.hpp"
 #include "eval/fast_ops.hpp"
 
 namespace tailrun {
@@ -18,7 +19,7 @@ namespace tailrun {
 struct Runtime;
 struct ExprNode;
 
-using NodeFn = double (*)(Runtime& rt, const ExprNode& n);
+using NodeFn = double(TAILRUN_REGCALL*)(Runtime& rt, const ExprNode& n);
 
 struct ExprNode {
   NodeFn fn = nullptr;

@@ -1,5 +1,6 @@
 #include "exec/decoded_statements.hpp"
 
+#include "eval/run_value.hpp"
 #include "exec/frames.hpp"
 #include "exec/handlers.hpp"
 #include "store/convert.hpp"
@@ -10,7 +11,7 @@ namespace tailrun {
 
 namespace {
 
-inline double value_of(Runtime& rt, const ExprNode* run) { return run->fn(rt, *run); }
+inline double value_of(Runtime& rt, const ExprNode* run) { return evaluate_run(rt, run); }
 
 // Every form but the jumps ends with the stream after the statement.
 inline Flow continue_after(Runtime& rt, const DecodedStatement& d) {
@@ -20,7 +21,7 @@ inline Flow continue_after(Runtime& rt, const DecodedStatement& d) {
 
 // As the plain assignment: the value first, then the store it goes to.
 template <bool Local>
-Flow assign_variable(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Flow assign_variable(Runtime& rt, const DecodedStatement& d) {
   const double v = value_of(rt, d.value);
   const VarType t = static_cast<VarType>(d.type);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
@@ -30,7 +31,7 @@ Flow assign_variable(Runtime& rt, const DecodedStatement& d) {
 
 // The two commonest types, stored without the type switch.
 template <bool Local>
-Flow assign_double(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Flow assign_double(Runtime& rt, const DecodedStatement& d) {
   const double v = value_of(rt, d.value);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   stores.numeric_store(VarType::kDouble).store(d.position, v);
@@ -38,7 +39,7 @@ Flow assign_double(Runtime& rt, const DecodedStatement& d) {
 }
 
 template <bool Local>
-Flow assign_long(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Flow assign_long(Runtime& rt, const DecodedStatement& d) {
   const int32_t v = trunc32(value_of(rt, d.value));
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   stores.numeric_store(static_cast<VarType>(d.type)).store(d.position, v);
@@ -47,7 +48,7 @@ Flow assign_long(Runtime& rt, const DecodedStatement& d) {
 
 // Subscripts, the element's place (which raises for a bad array or
 // subscript), then the value.
-Flow assign_element(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Flow assign_element(Runtime& rt, const DecodedStatement& d) {
   double at[8];
   for (int i = 0; i < d.count; ++i) at[i] = value_of(rt, rt.statements.operand_run(d, i));
   const VarType t = static_cast<VarType>(d.type);
@@ -57,24 +58,24 @@ Flow assign_element(Runtime& rt, const DecodedStatement& d) {
   return continue_after(rt, d);
 }
 
-Flow jump_if_zero(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Flow jump_if_zero(Runtime& rt, const DecodedStatement& d) {
   rt.code.set_position(value_of(rt, d.value) == 0 ? d.target : d.next);
   return Flow::Next;
 }
 
-Flow jump(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Flow jump(Runtime& rt, const DecodedStatement& d) {
   rt.code.set_position(d.target);
   return Flow::Next;
 }
 
-Flow next(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Flow next(Runtime& rt, const DecodedStatement& d) {
   rt.code.set_position(repeat_loop(rt) ? d.target : d.next);
   return Flow::Next;
 }
 
 // The arguments into the next frame's slots, then the call from where the
 // arguments end.
-Flow call(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Flow call(Runtime& rt, const DecodedStatement& d) {
   const int32_t next = rt.frames.call_depth + 1;
   for (int k = 0; k < d.count; ++k)
     write_number_slot(rt, next, k, value_of(rt, rt.statements.operand_run(d, k)));
@@ -83,13 +84,13 @@ Flow call(Runtime& rt, const DecodedStatement& d) {
   return continue_after(rt, d);
 }
 
-Flow result(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Flow result(Runtime& rt, const DecodedStatement& d) {
   rt.frames.result_number = value_of(rt, d.value);
   rt.frames.result_is_string = false;
   return continue_after(rt, d);
 }
 
-Flow routine_end(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Flow routine_end(Runtime& rt, const DecodedStatement& d) {
   rt.code.set_position(d.next);
   leave_frame(rt);
   return Flow::End;

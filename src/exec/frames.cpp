@@ -19,10 +19,6 @@ namespace {
 constexpr int kInitialSlots = 50;
 constexpr int kGrowthSlots = 12;
 
-size_t slot_index(int32_t frame, int k) {
-  return static_cast<size_t>(int64_t{frame - 1} * kSlotsPerFrame + k);
-}
-
 // The frame whose slots a statement addresses: the running one, or frame 1
 // while the main program runs.
 int32_t frame_or_first(int32_t frame) { return frame < 1 ? 1 : frame; }
@@ -77,12 +73,7 @@ VarStores& make_current_locals(Runtime& rt) {
   return *rt.frames.locals[static_cast<size_t>(depth - 1)];
 }
 
-double read_number_slot(const Runtime& rt, int32_t frame, int k) {
-  const size_t i = slot_index(frame_or_first(frame), k);
-  return i < rt.frames.numbers.size() ? rt.frames.numbers[i] : 0.0;
-}
-
-void write_number_slot(Runtime& rt, int32_t frame, int k, double v) {
+void write_number_slot_growing(Runtime& rt, int32_t frame, int k, double v) {
   check_slot(k);
   const size_t i = slot_index(frame_or_first(frame), k);
   auto& numbers = rt.frames.numbers;

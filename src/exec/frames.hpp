@@ -24,9 +24,23 @@ inline VarStores& current_locals(Runtime& rt) {
   return make_current_locals(rt);  // a depth reached for the first time
 }
 
-// Slot access for frame `frame` (1-based), slot `k` (0 to 10).
-double read_number_slot(const Runtime& rt, int32_t frame, int k);
-void write_number_slot(Runtime& rt, int32_t frame, int k, double v);
+// Slot access for frame `frame` (1-based), slot `k` (0 to 10); frame 1 while
+// the main program runs.
+inline size_t slot_index(int32_t frame, int k) {
+  return static_cast<size_t>(int64_t{frame < 1 ? 0 : frame - 1} * kSlotsPerFrame + k);
+}
+inline double read_number_slot(const Runtime& rt, int32_t frame, int k) {
+  const size_t i = slot_index(frame, k);
+  return i < rt.frames.numbers.size() ? rt.frames.numbers[i] : 0.0;
+}
+void write_number_slot_growing(Runtime& rt, int32_t frame, int k, double v);
+inline void write_number_slot(Runtime& rt, int32_t frame, int k, double v) {
+  const size_t i = slot_index(frame, k);
+  if (static_cast<unsigned>(k) < kSlotsPerFrame && i < rt.frames.numbers.size()) [[likely]]
+    rt.frames.numbers[i] = v;
+  else
+    write_number_slot_growing(rt, frame, k, v);
+}
 const std::string& read_string_slot(const Runtime& rt, int32_t frame, int k);
 void write_string_slot(Runtime& rt, int32_t frame, int k, std::string v);
 // The reference slot of the running frame (frame 1 while no routine runs).

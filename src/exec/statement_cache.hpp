@@ -35,7 +35,7 @@ struct DecodedStatement;
 enum class Flow : uint8_t;
 
 // Runs a form; chosen once for its kind and the type it stores.
-using DecodedFn = Flow (*)(Runtime& rt, const DecodedStatement& d);
+using DecodedFn = Flow(TAILRUN_REGCALL*)(Runtime& rt, const DecodedStatement& d);
 
 struct DecodedStatement {
   DecodedFn run;

@@ -1,0 +1,7 @@
+#include "base/error.hpp"
+
+namespace tailrun {
+
+void raise(const char* message) { throw RuntimeError(message); }
+
+}  // namespace tailrun
