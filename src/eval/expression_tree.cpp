@@ -61,15 +61,28 @@ TAILRUN_REGCALL double parameter(Runtime& rt, const ExprNode& n) {
 }
 
 // The subscripts in order, the element's place (which raises for a bad array
-// or subscript), then its value.
-template <int Count>
+// or subscript), then its value; Double says the type is known to be double.
+template <int Count, bool Double>
 TAILRUN_REGCALL double element(Runtime& rt, const ExprNode& n) {
   double at[kMaxSubscripts];
   const int count = Count > 0 ? Count : n.count;
   for (int i = 0; i < count; ++i) at[i] = run(rt, n.list[i]);
-  const VarType t = static_cast<VarType>(n.code);
+  const VarType t = Double ? VarType::kDouble : static_cast<VarType>(n.code);
   const int64_t position = numeric_element_position(rt.stores, t, n.index, at, count);
+  if constexpr (Double) return rt.stores.arrays.numeric_store(t).load<double>(position);
   return load_number(rt.stores.arrays.numeric_store(t), t, position);
+}
+
+NodeFn element_fn(const FastOp& op) {
+  const bool is_double = op.code == static_cast<uint8_t>(VarType::kDouble);
+  switch (op.operands) {
+    case 1:
+      return is_double ? element<1, true> : element<1, false>;
+    case 2:
+      return is_double ? element<2, true> : element<2, false>;
+    default:
+      return element<0, false>;
+  }
 }
 
 // As the plain reading calls: the arguments into the next frame's slots,
@@ -205,7 +218,7 @@ NodeFn operand_fn(const FastOp& op) {
           return parameter<3>;
       }
     case FastOpKind::Element:
-      return op.operands == 1 ? element<1> : op.operands == 2 ? element<2> : element<0>;
+      return element_fn(op);
     case FastOpKind::Call:
       return call;
     case FastOpKind::Operator:

@@ -47,14 +47,18 @@ TAILRUN_REGCALL Flow assign_long(Runtime& rt, const DecodedStatement& d) {
 }
 
 // Subscripts, the element's place (which raises for a bad array or
-// subscript), then the value.
+// subscript), then the value; Double says the type is known to be double.
+template <bool Double>
 TAILRUN_REGCALL Flow assign_element(Runtime& rt, const DecodedStatement& d) {
   double at[8];
   for (int i = 0; i < d.count; ++i) at[i] = value_of(rt, rt.statements.operand_run(d, i));
-  const VarType t = static_cast<VarType>(d.type);
+  const VarType t = Double ? VarType::kDouble : static_cast<VarType>(d.type);
   const int64_t position = numeric_element_position(rt.stores, t, d.number, at, d.count);
   const double v = value_of(rt, d.value);
-  store_number(rt.stores.arrays.numeric_store(t), t, position, v);
+  if constexpr (Double)
+    rt.stores.arrays.numeric_store(t).store(position, v);
+  else
+    store_number(rt.stores.arrays.numeric_store(t), t, position, v);
   return continue_after(rt, d);
 }
 
@@ -112,7 +116,8 @@ DecodedFn decoded_fn(const DecodedStatement& d) {
     case DecodedKind::AssignLocal:
       return assignment_fn<true>(static_cast<VarType>(d.type));
     case DecodedKind::AssignElement:
-      return assign_element;
+      return d.type == static_cast<uint8_t>(VarType::kDouble) ? assign_element<true>
+                                                              : assign_element<false>;
     case DecodedKind::JumpIfZero:
       return jump_if_zero;
     case DecodedKind::Jump:

@@ -108,17 +108,37 @@ Flow stmt_for(Runtime& rt) {
   return Flow::Next;
 }
 
-bool repeat_loop(Runtime& rt) {
-  if (rt.for_top < kLoopRecord) return false;  // no loop is running
-  const LoopRecord r = top_record(rt);
+namespace {
+
+bool keeps_running(Runtime& rt, const LoopRecord& r, double value) {
+  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
+  pop_record(rt);
+  return false;
+}
+
+// Loop variables of other types and scopes.
+[[gnu::noinline]] bool repeat_other(Runtime& rt, const LoopRecord& r) {
   double value = 0;
   if (TypedStore* store = loop_store(rt, r.scope, r.type)) {
     const VarType t = static_cast<VarType>(r.type);
     value = advance(*store, t, variable_position(t, r.index), r.step);
   }
-  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
-  pop_record(rt);
-  return false;
+  return keeps_running(rt, r, value);
+}
+
+}  // namespace
+
+bool repeat_loop(Runtime& rt) {
+  if (rt.for_top < kLoopRecord) return false;  // no loop is running
+  const LoopRecord r = top_record(rt);
+  if (r.scope != 1 || (r.type != 3 && r.type != 5)) return repeat_other(rt, r);
+  // A global long or dword, the commonest: no conversions.
+  TypedStore& store = rt.stores.globals.numeric_store(static_cast<VarType>(r.type));
+  const int64_t pos = int64_t{r.index} * 4;
+  const uint32_t sum =
+      static_cast<uint32_t>(store.load<int32_t>(pos)) + static_cast<uint32_t>(trunc32(r.step));
+  store.store(pos, static_cast<int32_t>(sum));
+  return keeps_running(rt, r, static_cast<int32_t>(sum));
 }
 
 Flow stmt_next(Runtime& rt) {
