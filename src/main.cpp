@@ -1,6 +1,6 @@
 // The runtime's entry point: runs the program appended to this executable.
-#include "image/startup.hpp"
 #include "os/os.hpp"
+#include "runtime/startup.hpp"
 #if defined(_WIN32)
 #include "events/runtime_guard.hpp"
 #endif

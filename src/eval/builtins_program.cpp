@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/builtin_args.hpp"
 #include "eval/builtin_fns.hpp"
 #include "eval/format/number_format.hpp"
 #include "eval/format/number_reading.hpp"
 #include "eval/tokens.hpp"
-#include "exec/frames.hpp"
 
 namespace tailrun {
 

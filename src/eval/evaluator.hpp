@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "store/value.hpp"
 
 namespace tailrun {

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/eval_state.hpp"
 #include "eval/numeric_operators.hpp"
 #include "eval/run_value.hpp"
 #include "eval/tokens.hpp"
-#include "exec/frames.hpp"
 #include "image/image_reader.hpp"
-#include "image/runtime.hpp"
 #include "image/step_budget.hpp"
+#include "runtime/runtime.hpp"
 #include "store/convert.hpp"
 #include "store/element_position.hpp"
 #include "store/var_stores.hpp"

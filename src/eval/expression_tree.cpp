@@ -1,11 +1,11 @@
 #include "eval/expression_tree.hpp"
 
+#include "calls/frames.hpp"
 #include "eval/eval_state.hpp"
 #include "eval/numeric_operators.hpp"
 #include "eval/run_value.hpp"
-#include "exec/frames.hpp"
-#include "image/runtime.hpp"
 #include "image/step_budget.hpp"
+#include "runtime/runtime.hpp"
 #include "store/convert.hpp"
 #include "store/element_position.hpp"
 #include "store/var_stores.hpp"

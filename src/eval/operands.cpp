@@ -4,10 +4,11 @@
 
 #include "base/error.hpp"
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/format/number_format.hpp"
 #include "eval/format/number_reading.hpp"
 #include "eval/tokens.hpp"
-#include "exec/frames.hpp"
+#include "exec/call_arguments.hpp"
 #include "exec/object_entry.hpp"
 #include "native/native_handlers.hpp"
 #include "store/convert.hpp"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

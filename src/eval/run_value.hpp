@@ -3,8 +3,8 @@
 
 #include "eval/eval_state.hpp"
 #include "eval/expression_tree.hpp"
-#include "image/runtime.hpp"
 #include "image/step_budget.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calls/call_codes.hpp"
 #include "store/var_type.hpp"
 
 namespace tailrun {
 
 inline constexpr uint8_t kEndTag = 11;  // ends an expression, a list, an optional operand
-inline constexpr uint8_t kContinuationMarker = 33;
+// kContinuationMarker (33), read by the call protocol, is in calls/call_codes.hpp.
 
 // Names of the VarTypes in the assembly language, indexed by code.
 inline constexpr std::string_view kVarTypeNames[] = {

@@ -1,6 +1,6 @@
 #include "events/dispatch.hpp"
 
-#include "exec/frames.hpp"
+#include "calls/frames.hpp"
 
 namespace tailrun {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "exec/frame_stores.hpp"
-#include "image/runtime.hpp"
+#include "calls/frame_stores.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

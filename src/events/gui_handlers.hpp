@@ -4,7 +4,7 @@
 // Windows".
 #pragma once
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

@@ -5,7 +5,7 @@
 // cursors need Windows".
 #pragma once
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

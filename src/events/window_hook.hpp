@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "events/notification_filter.hpp"
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

@@ -6,10 +6,10 @@
 
 #include "base/error.hpp"
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/operands.hpp"
 #include "exec/dimension_list.hpp"
-#include "exec/frames.hpp"
 #include "exec/handlers.hpp"
 #include "exec/object_entry.hpp"
 #include "native/native_handlers.hpp"

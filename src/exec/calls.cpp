@@ -1,7 +1,8 @@
 // Routine calls, returns and routine ends.
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/evaluator.hpp"
-#include "exec/frames.hpp"
+#include "exec/call_arguments.hpp"
 #include "exec/handlers.hpp"
 
 namespace tailrun {

@@ -1,7 +1,7 @@
 #include "exec/decoded_statements.hpp"
 
+#include "calls/frames.hpp"
 #include "eval/run_value.hpp"
-#include "exec/frames.hpp"
 #include "exec/handlers.hpp"
 #include "store/convert.hpp"
 #include "store/element_position.hpp"

@@ -2,7 +2,7 @@
 // an upper bound follows), then a byte (11 ends the list).
 #pragma once
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "store/array_shape.hpp"
 
 namespace tailrun {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/error.hpp"
+#include "calls/frames.hpp"
 #include "eval/eval_state.hpp"
-#include "exec/frames.hpp"
 #include "exec/statements.hpp"
 #include "image/step_budget.hpp"
 

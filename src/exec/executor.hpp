@@ -2,7 +2,7 @@
 // until an EndTag, the end of a routine, or the end of the stream.
 #pragma once
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

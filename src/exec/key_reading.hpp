@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "image/runtime.hpp"
 #include "os/console.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/evaluator.hpp"
-#include "exec/frames.hpp"
 #include "exec/handlers.hpp"
 #include "store/convert.hpp"
 

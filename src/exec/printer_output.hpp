@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

@@ -4,6 +4,7 @@
 #include "eval/evaluator.hpp"
 #include "exec/handlers.hpp"
 #include "image/outside_access.hpp"
+#include "image/resources.hpp"
 #include "os/system.hpp"
 
 namespace tailrun {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "calls/frame_stores.hpp"
 #include "eval/tokens.hpp"
 #include "exec/decoded_statements.hpp"
-#include "exec/frame_stores.hpp"
 #include "exec/statement_codes.hpp"
 #include "image/image_reader.hpp"
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "store/store_limits.hpp"
 #include "store/var_stores.hpp"
 

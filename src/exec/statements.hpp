@@ -21,12 +21,12 @@
 #include <string_view>
 
 #include "exec/statement_codes.hpp"
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 
 inline constexpr uint8_t kEndProgramTag = 34;  // EndTag: ends the activation
-inline constexpr uint8_t kNewlineStay = 11;  // newline byte: stay on the line
+inline constexpr uint8_t kNewlineStay = 11;    // newline byte: stay on the line
 
 // What a statement tells the executor loop.
 enum class Flow : uint8_t { Next, End };

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/error.hpp"
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "image/runtime.hpp"
 #include "os/os.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

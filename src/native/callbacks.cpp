@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "base/error.hpp"
-#include "exec/frames.hpp"
+#include "calls/frames.hpp"
 #include "native/native_handlers.hpp"
 #include "native/runtime_lock.hpp"
 #include "os/native.hpp"

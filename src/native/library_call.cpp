@@ -5,8 +5,8 @@
 
 #include "base/error.hpp"
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/evaluator.hpp"
-#include "exec/frames.hpp"
 #include "image/outside_access.hpp"
 #include "native/callbacks.hpp"
 #include "native/raw_memory.hpp"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

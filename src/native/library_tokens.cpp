@@ -1,8 +1,8 @@
 // The library call statements and operand, the forget-library statement and
 // the library handle function.
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/evaluator.hpp"
-#include "exec/frames.hpp"
 #include "native/library_call.hpp"
 #include "native/native_handlers.hpp"
 #include "native/raw_memory.hpp"

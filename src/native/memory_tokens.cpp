@@ -1,7 +1,7 @@
 // The raw memory statements and functions, and the address of a variable.
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/evaluator.hpp"
-#include "exec/frames.hpp"
 #include "image/outside_access.hpp"
 #include "native/native_handlers.hpp"
 #include "native/raw_memory.hpp"

@@ -1,6 +1,6 @@
 // The structure statements and operands: the bytes after their tags, handed
 // to the structure functions.
-#include "exec/frames.hpp"
+#include "calls/frames.hpp"
 #include "native/native_handlers.hpp"
 #include "native/structures.hpp"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "image/runtime.hpp"
 #include "native/structure_list.hpp"
+#include "runtime/runtime.hpp"
 #include "store/value.hpp"
 
 namespace tailrun {

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "image/runtime.hpp"
 #include "objects/member_operands.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "image/runtime.hpp"
 #include "objects/object_model.hpp"
+#include "runtime/runtime.hpp"
 #include "store/value.hpp"
 
 namespace tailrun {

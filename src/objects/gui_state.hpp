@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 #if defined(_WIN32)
 #include "ui/application.hpp"
 #include "ui/icon.hpp"

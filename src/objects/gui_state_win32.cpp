@@ -4,6 +4,7 @@
 #include "base/error.hpp"
 #include "eval/evaluator.hpp"
 #include "events/dispatch.hpp"
+#include "image/resources.hpp"
 #include "objects/gui_state.hpp"
 
 namespace tailrun {

@@ -4,8 +4,8 @@
 
 #include "base/error.hpp"
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/evaluator.hpp"
-#include "exec/frames.hpp"
 #include "objects/object_model.hpp"
 #include "services/streams/byte_stream.hpp"
 #include "store/store_limits.hpp"

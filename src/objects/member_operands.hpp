@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

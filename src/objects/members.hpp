@@ -22,7 +22,7 @@
 #include <span>
 #include <string_view>
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "store/value.hpp"
 
 namespace tailrun {

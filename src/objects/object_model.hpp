@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "events/event_state.hpp"
-#include "image/runtime.hpp"
 #include "objects/kinds.hpp"
+#include "runtime/runtime.hpp"
 #include "store/array_shape.hpp"
 
 namespace tailrun {
@@ -76,10 +76,10 @@ struct ObjectModel {
   RecordTables records;
   os::Clipboard* clipboard = nullptr;  // the system's, taken on first use
   EventState events;
-  std::unique_ptr<NetState> net;       // the runtime-wide socket state, made on first use
+  std::unique_ptr<NetState> net;  // the runtime-wide socket state, made on first use
   // The printer and the picture hand-over, made on first use.
   std::unique_ptr<GraphicsState> graphics;
-  std::unique_ptr<GuiState> gui;       // LastIcon and the hint binding (objects/gui_state.hpp)
+  std::unique_ptr<GuiState> gui;  // LastIcon and the hint binding (objects/gui_state.hpp)
 };
 
 // The object model of the runtime, made on first use.

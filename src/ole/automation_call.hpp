@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "image/runtime.hpp"
 #include "ole/ole_objects.hpp"
+#include "runtime/runtime.hpp"
 #include "store/value.hpp"
 
 namespace tailrun {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "image/runtime.hpp"
 #include "ole/ole_objects.hpp"
+#include "runtime/runtime.hpp"
 #include "ui/ole_site.hpp"
 
 namespace tailrun {

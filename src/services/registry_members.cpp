@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/error.hpp"
-#include "exec/frames.hpp"
+#include "calls/frames.hpp"
 #include "image/outside_access.hpp"
 #include "objects/member_operands.hpp"
 #include "objects/member_tables.hpp"

@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "image/startup.hpp"
 #include "image/step_budget.hpp"
+#include "runtime/startup.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerRunDriver(int* argc, char*** argv,

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "asm/assembler.hpp"
-#include "image/startup.hpp"
 #include "os/console.hpp"
 #include "program_runner.hpp"
+#include "runtime/startup.hpp"
 
 namespace tailrun::testing {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "asm/assembler.hpp"
+#include "calls/frames.hpp"
 #include "events/dispatch.hpp"
-#include "exec/frames.hpp"
-#include "image/startup.hpp"
+#include "runtime/startup.hpp"
 
 namespace tailrun {
 namespace {

@@ -1,5 +1,7 @@
 // The loader's walk over the image blocks, the start of the main program, and
 // images that are malformed.
+#include "image/loader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,10 +11,10 @@
 #include "base/error.hpp"
 #include "eval/builtins.hpp"
 #include "exec/statements.hpp"
-#include "image/loader.hpp"
-#include "image/runtime.hpp"
-#include "image/startup.hpp"
+#include "image/resources.hpp"
 #include "program_runner.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/startup.hpp"
 
 namespace tailrun {
 namespace {
@@ -109,7 +111,8 @@ TEST(Loader, CorruptImagesEndWithAClearMessage) {
 TEST(Loader, AppendedImageIsReadFromTheFileTail) {
   const std::string path = ::testing::TempDir() + "tailrun_loader_tail.bin";
   auto write = [&](const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   };
   write({'M', 'Z', 1, 2, 3, 9, 8, 2, 0, 0, 0});  // runtime bytes, image {9, 8}, trailer 2
   EXPECT_EQ(read_appended_image(path), (std::vector<uint8_t>{9, 8}));

@@ -1,8 +1,8 @@
 #include "program_runner.hpp"
 
 #include "asm/assembler.hpp"
-#include "image/startup.hpp"
 #include "os/os.hpp"
+#include "runtime/startup.hpp"
 
 namespace tailrun::testing {
 

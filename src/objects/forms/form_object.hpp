@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "image/runtime.hpp"
 #include "objects/font.hpp"
 #include "objects/object_model.hpp"
+#include "runtime/runtime.hpp"
 #include "ui/form.hpp"
 
 namespace tailrun {

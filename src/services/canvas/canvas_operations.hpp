@@ -3,7 +3,7 @@
 // code stream and draws on a ui::Canvas. Windows only.
 #pragma once
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "ui/canvas.hpp"
 
 namespace tailrun {

@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "image/runtime.hpp"
 #include "objects/font.hpp"
 #include "objects/member_operands.hpp"
+#include "runtime/runtime.hpp"
 #include "services/canvas/graphics.hpp"
 #include "ui/graphic_control.hpp"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "image/runtime.hpp"
 #include "objects/font.hpp"
 #include "objects/member_operands.hpp"
 #include "objects/object_model.hpp"
+#include "runtime/runtime.hpp"
 #include "services/canvas/graphics_state.hpp"
 #include "ui/bitmap.hpp"
 

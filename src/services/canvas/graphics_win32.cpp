@@ -3,6 +3,7 @@
 
 #include "base/error.hpp"
 #include "eval/evaluator.hpp"
+#include "image/resources.hpp"
 #include "objects/forms/form_object.hpp"
 #include "objects/gui_state.hpp"
 #include "objects/member_operands.hpp"

@@ -7,9 +7,10 @@
 
 #include "base/error.hpp"
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/operands.hpp"
-#include "exec/frames.hpp"
+#include "image/resources.hpp"
 #include "native/structures.hpp"
 #include "store/convert.hpp"
 #include "store/store_limits.hpp"

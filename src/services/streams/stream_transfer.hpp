@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 #include "services/streams/byte_stream.hpp"
 
 namespace tailrun {

@@ -1,4 +1,4 @@
-#include "image/startup.hpp"
+#include "runtime/startup.hpp"
 
 #include <cstdio>
 #include <new>

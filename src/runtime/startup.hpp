@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image/runtime.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tailrun {
 

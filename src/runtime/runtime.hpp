@@ -1,5 +1,6 @@
 // The one runtime state: every store, table and register that the running
-// program shares. main() makes one; tests make a fresh one per case.
+// program shares, assembled here, above the subsystems whose state it holds.
+// main() makes one; tests make a fresh one per case.
 #pragma once
 
 #include <array>
@@ -9,12 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "calls/call_state.hpp"
 #include "eval/expression_cache.hpp"
 #include "eval/format/format_settings.hpp"
 #include "exec/console_state.hpp"
-#include "exec/frame_stores.hpp"
 #include "exec/statement_cache.hpp"
-#include "image/code_stream.hpp"
 #include "image/loader.hpp"
 #include "native/native.hpp"
 #include "os/os.hpp"
@@ -32,29 +32,29 @@ class OutputSink {
   virtual void write(std::string_view bytes) = 0;
 };
 
-struct Runtime {
+// The call protocol's state (calls/call_state.hpp) is the base: the code
+// stream, the running statement's position and the procedure frames; the
+// protocol runs routines through its executor entry, set by the constructor.
+struct Runtime : CallState {
   Runtime();
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // Program image.
-  CodeStream code;
+  // Program image (the code stream is CallState::code).
   ImageLayout layout;
   int32_t data_pointer = 0;
   CodeStream resource_scratch;  // a resource's bytes, copied out for a platform loader
 
   // Process.
   std::vector<std::string> command_line;  // item 0: the executable's path
-  FormatSettings format;  // the decimal separator and the regional number settings
-  bool printer_closed = true;  // the printer channel (console.printer) is not open
+  FormatSettings format;                  // the decimal separator and the regional number settings
+  bool printer_closed = true;             // the printer channel (console.printer) is not open
   ConsoleState console;  // text attribute, logical cursor, screen pages, printer channel
   bool main_running = false;
-  int64_t statement_start = 0;  // image position of the running statement
 
-  // Variables and procedure frames.
+  // Variables (the procedure frames are CallState::frames).
   Stores stores;
-  Frames frames;
   // The two auxiliary value registers; one flag records the kind of the last set.
   double aux_number[2] = {0, 0};
   std::string aux_text[2];
@@ -90,8 +90,8 @@ struct Runtime {
   size_t for_top = 0;
 
   // Platform hooks, replaced by tests.
-  OutputSink* out = nullptr;  // console output; null means standard output
-  OutputSink* err = nullptr;  // the final error report; null means standard error
+  OutputSink* out = nullptr;              // console output; null means standard output
+  OutputSink* err = nullptr;              // the final error report; null means standard error
   void (*terminate)(int code) = nullptr;  // TerminateNow; null means end the process
 
   // Nesting of executor and evaluator activations, guarded against running out
@@ -111,8 +111,8 @@ struct Runtime {
   // Evaluator stacks, one per nesting level of evaluations, kept for reuse.
   std::vector<std::unique_ptr<EvalState>> eval_pool;
   int eval_depth = 0;
-  std::string scratch_text;  // the string output of evaluations that want a number
-  std::string spare_text;  // a buffer kept for string assignments (exec/assignments.cpp)
+  std::string scratch_text;     // the string output of evaluations that want a number
+  std::string spare_text;       // a buffer kept for string assignments (exec/assignments.cpp)
   ExpressionCache expressions;  // decoded runs of simple expression tokens
   StatementCache statements;    // decoded statements
 
@@ -128,12 +128,5 @@ struct Runtime {
     statements.clear();
   }
 };
-
-// Copies the resource whose length field is at `position` into the scratch
-// stream and returns it, positioned at 0. The code stream position is kept.
-CodeStream& read_resource_at(Runtime& rt, int64_t position);
-
-// The position of resource k, or 0 when k is not a resource number.
-int32_t resource_position(const Runtime& rt, double k);
 
 }  // namespace tailrun

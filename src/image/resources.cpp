@@ -1,12 +1,9 @@
-#include "image/runtime.hpp"
+#include "image/resources.hpp"
 
-#include "eval/eval_state.hpp"
-#include "objects/object_model.hpp"
+#include <string>
+#include <vector>
 
 namespace tailrun {
-
-Runtime::Runtime() = default;
-Runtime::~Runtime() = default;
 
 CodeStream& read_resource_at(Runtime& rt, int64_t position) {
   const int64_t saved = rt.code.position();

@@ -1,0 +1,61 @@
+// Procedure frames: the call depth, the return stack, the parameter slots of
+// every frame, the local frames and the function-result registers; and the
+// call protocol that routine calls, function operands and platform re-entry
+// all follow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "calls/call_state.hpp"
+#include "calls/frame_stores.hpp"
+
+namespace tailrun {
+
+// Makes sure a local frame exists for every call depth from 1 to the current one.
+void ensure_local_frames(CallState& cs);
+
+// The local variables of the running routine.
+VarStores& make_current_locals(CallState& cs);
+inline VarStores& current_locals(CallState& cs) {
+  const int32_t depth = cs.frames.call_depth < 1 ? 1 : cs.frames.call_depth;
+  auto& locals = cs.frames.locals;
+  if (static_cast<int64_t>(locals.size()) >= depth) return *locals[static_cast<size_t>(depth - 1)];
+  return make_current_locals(cs);  // a depth reached for the first time
+}
+
+// Slot access for frame `frame` (1-based), slot `k` (0 to 10); frame 1 while
+// the main program runs.
+inline size_t slot_index(int32_t frame, int k) {
+  return static_cast<size_t>(int64_t{frame < 1 ? 0 : frame - 1} * kSlotsPerFrame + k);
+}
+inline double read_number_slot(const CallState& cs, int32_t frame, int k) {
+  const size_t i = slot_index(frame, k);
+  return i < cs.frames.numbers.size() ? cs.frames.numbers[i] : 0.0;
+}
+void write_number_slot_growing(CallState& cs, int32_t frame, int k, double v);
+inline void write_number_slot(CallState& cs, int32_t frame, int k, double v) {
+  const size_t i = slot_index(frame, k);
+  if (static_cast<unsigned>(k) < kSlotsPerFrame && i < cs.frames.numbers.size()) [[likely]]
+    cs.frames.numbers[i] = v;
+  else
+    write_number_slot_growing(cs, frame, k, v);
+}
+const std::string& read_string_slot(const CallState& cs, int32_t frame, int k);
+void write_string_slot(CallState& cs, int32_t frame, int k, std::string v);
+// The reference slot of the running frame (frame 1 while no routine runs).
+RefSlot read_ref_slot(const CallState& cs, int32_t frame, int k);
+void write_ref_slot(CallState& cs, int32_t frame, int k, RefSlot slot);
+
+// The call protocol: remembers the position, enters the frame (the slot stores
+// grow to hold the frame after it), runs the routine whose entry is `entry`
+// through the state's executor entry, and sets the position back.
+void call_routine(CallState& cs, int64_t entry);
+
+// After a call: a ContinuationMarker runs the block that follows it.
+void continuation_check(CallState& cs);
+
+// Leaving a frame at a routine end; never below the main program.
+void leave_frame(CallState& cs);
+
+}  // namespace tailrun
