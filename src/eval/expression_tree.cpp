@@ -26,11 +26,11 @@ inline double run(Runtime& rt, const ExprNode* root) { return evaluate_run(rt, r
 TAILRUN_REGCALL double constant(Runtime&, const ExprNode& n) { return n.value; }
 
 TAILRUN_REGCALL double global_double(Runtime& rt, const ExprNode& n) {
-  return rt.stores.globals.numeric_store(VarType::kDouble).load<double>(n.position);
+  return rt.stores.globals.numeric_store(VarType::kDouble).load_at<double>(n.offset);
 }
 
 TAILRUN_REGCALL double global_long(Runtime& rt, const ExprNode& n) {
-  return rt.stores.globals.numeric_store(static_cast<VarType>(n.code)).load<int32_t>(n.position);
+  return rt.stores.globals.numeric_store(static_cast<VarType>(n.code)).load_at<int32_t>(n.offset);
 }
 
 TAILRUN_REGCALL double global_other(Runtime& rt, const ExprNode& n) {
@@ -38,11 +38,11 @@ TAILRUN_REGCALL double global_other(Runtime& rt, const ExprNode& n) {
 }
 
 TAILRUN_REGCALL double local_double(Runtime& rt, const ExprNode& n) {
-  return current_locals(rt).numeric_store(VarType::kDouble).load<double>(n.position);
+  return current_locals(rt).numeric_store(VarType::kDouble).load_at<double>(n.offset);
 }
 
 TAILRUN_REGCALL double local_long(Runtime& rt, const ExprNode& n) {
-  return current_locals(rt).numeric_store(static_cast<VarType>(n.code)).load<int32_t>(n.position);
+  return current_locals(rt).numeric_store(static_cast<VarType>(n.code)).load_at<int32_t>(n.offset);
 }
 
 TAILRUN_REGCALL double local_other(Runtime& rt, const ExprNode& n) {
@@ -246,12 +246,23 @@ NodeFn single_root_fn(NodeFn fn) {
 
 }  // namespace
 
+const ExprNode* top_comparison(const ExprNode* root, bool& right_constant) {
+  if (root->fn != guarded_root) return nullptr;
+  const ExprNode* top = root->a;
+  if (top->code < 60 || top->code > 65) return nullptr;
+  const OperatorFns fns = operator_fns(top->code);
+  if (top->fn != fns.both && top->fn != fns.right_constant) return nullptr;
+  right_constant = top->fn == fns.right_constant;
+  return top;
+}
+
 const ExprNode* ExpressionTrees::operand(const FastOp& op, const ExprNode* const* list) {
   ExprNode& n = make();
   n.fn = operand_fn(op);
   n.list = list;
   n.value = op.value;
   n.position = op.position;
+  n.offset = static_cast<size_t>(op.position);
   n.after = op.after;
   n.code = op.code;
   n.count = op.operands;

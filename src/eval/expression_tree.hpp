@@ -6,6 +6,7 @@
 // so values, errors and calls happen exactly as reading the tokens does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -28,6 +29,7 @@ struct ExprNode {
   const ExprNode* const* list = nullptr;  // an element's subscripts, a call's arguments
   double value = 0;                       // a constant, or a right operand that is one
   int64_t position = 0;                   // a variable's byte position, or a call's entry
+  size_t offset = 0;                      // a variable's byte position, which is never negative
   int64_t after = 0;                      // where a call's arguments end
   uint32_t run = 0;                       // the run a stack-evaluated root stands for
   uint16_t op_count = 0;                  // the steps a run's root counts
@@ -35,6 +37,12 @@ struct ExprNode {
   uint8_t count = 0;                      // subscripts or arguments
   int16_t index = 0;                      // variable or array number, or parameter slot
 };
+
+// The comparison (operators 60 to 65) at the top of a run, for statements
+// that branch on it without making its -1 or 0; null for any other run. The
+// comparison's left operand is `a`; its right one is `b`, or `value` when
+// `right_constant`.
+const ExprNode* top_comparison(const ExprNode* root, bool& right_constant);
 
 // The trees of the runs of one ExpressionCache. Nodes never move once made,
 // so a tree stays valid while evaluating it decodes more runs.

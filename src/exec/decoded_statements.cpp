@@ -1,6 +1,7 @@
 #include "exec/decoded_statements.hpp"
 
 #include "calls/frames.hpp"
+#include "eval/numeric_operators.hpp"
 #include "eval/run_value.hpp"
 #include "exec/handlers.hpp"
 #include "store/convert.hpp"
@@ -29,12 +30,13 @@ TAILRUN_REGCALL Flow assign_variable(Runtime& rt, const DecodedStatement& d) {
   return continue_after(rt, d);
 }
 
-// The two commonest types, stored without the type switch.
+// The two commonest types, stored without the type switch (a decoded
+// variable's position is never negative).
 template <bool Local>
 TAILRUN_REGCALL Flow assign_double(Runtime& rt, const DecodedStatement& d) {
   const double v = value_of(rt, d.value);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
-  stores.numeric_store(VarType::kDouble).store(d.position, v);
+  stores.numeric_store(VarType::kDouble).store_at(static_cast<size_t>(d.position), v);
   return continue_after(rt, d);
 }
 
@@ -42,7 +44,7 @@ template <bool Local>
 TAILRUN_REGCALL Flow assign_long(Runtime& rt, const DecodedStatement& d) {
   const int32_t v = trunc32(value_of(rt, d.value));
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
-  stores.numeric_store(static_cast<VarType>(d.type)).store(d.position, v);
+  stores.numeric_store(static_cast<VarType>(d.type)).store_at(static_cast<size_t>(d.position), v);
   return continue_after(rt, d);
 }
 
@@ -65,6 +67,48 @@ TAILRUN_REGCALL Flow assign_element(Runtime& rt, const DecodedStatement& d) {
 TAILRUN_REGCALL Flow jump_if_zero(Runtime& rt, const DecodedStatement& d) {
   rt.code.set_position(value_of(rt, d.value) == 0 ? d.target : d.next);
   return Flow::Next;
+}
+
+// A branch on a comparison: the run's nesting and steps, its operands in
+// order, and the comparison itself without the -1 or 0 it would give.
+template <uint8_t Op, bool RightConstant>
+TAILRUN_REGCALL Flow jump_unless(Runtime& rt, const DecodedStatement& d) {
+  bool holds;
+  {
+    NestingGuard guard(rt);
+    count_steps(rt, d.value->op_count);
+    const ExprNode* top = d.value->a;
+    const double l = top->a->fn(rt, *top->a);
+    const double r = RightConstant ? top->value : top->b->fn(rt, *top->b);
+    holds = comparison_holds(Op, compare_numbers(l, r));
+  }
+  rt.code.set_position(holds ? d.next : d.target);
+  return Flow::Next;
+}
+
+template <uint8_t Op>
+DecodedFn jump_unless_fn(bool right_constant) {
+  return right_constant ? jump_unless<Op, true> : jump_unless<Op, false>;
+}
+
+DecodedFn conditional_jump_fn(const DecodedStatement& d) {
+  bool right_constant = false;
+  const ExprNode* top = top_comparison(d.value, right_constant);
+  if (top == nullptr) return jump_if_zero;
+  switch (top->code) {
+    case 60:
+      return jump_unless_fn<60>(right_constant);
+    case 61:
+      return jump_unless_fn<61>(right_constant);
+    case 62:
+      return jump_unless_fn<62>(right_constant);
+    case 63:
+      return jump_unless_fn<63>(right_constant);
+    case 64:
+      return jump_unless_fn<64>(right_constant);
+    default:
+      return jump_unless_fn<65>(right_constant);
+  }
 }
 
 TAILRUN_REGCALL Flow jump(Runtime& rt, const DecodedStatement& d) {
@@ -119,7 +163,7 @@ DecodedFn decoded_fn(const DecodedStatement& d) {
       return d.type == static_cast<uint8_t>(VarType::kDouble) ? assign_element<true>
                                                               : assign_element<false>;
     case DecodedKind::JumpIfZero:
-      return jump_if_zero;
+      return conditional_jump_fn(d);
     case DecodedKind::Jump:
       return jump;
     case DecodedKind::Next:

@@ -131,13 +131,13 @@ bool keeps_running(Runtime& rt, const LoopRecord& r, double value) {
 bool repeat_loop(Runtime& rt) {
   if (rt.for_top < kLoopRecord) return false;  // no loop is running
   const LoopRecord r = top_record(rt);
-  if (r.scope != 1 || (r.type != 3 && r.type != 5)) return repeat_other(rt, r);
+  if (r.scope != 1 || (r.type != 3 && r.type != 5) || r.index < 0) return repeat_other(rt, r);
   // A global long or dword, the commonest: no conversions.
   TypedStore& store = rt.stores.globals.numeric_store(static_cast<VarType>(r.type));
-  const int64_t pos = int64_t{r.index} * 4;
+  const size_t pos = static_cast<size_t>(r.index) * 4;
   const uint32_t sum =
-      static_cast<uint32_t>(store.load<int32_t>(pos)) + static_cast<uint32_t>(trunc32(r.step));
-  store.store(pos, static_cast<int32_t>(sum));
+      static_cast<uint32_t>(store.load_at<int32_t>(pos)) + static_cast<uint32_t>(trunc32(r.step));
+  store.store_at(pos, static_cast<int32_t>(sum));
   return keeps_running(rt, r, static_cast<int32_t>(sum));
 }
 

@@ -39,6 +39,29 @@ class TypedStore {
     std::memcpy(at, &value, sizeof(T));
   }
 
+  // The same for a position known not to be negative and far below the
+  // 64-bit range (a variable's): the bounds test in the machine's own word,
+  // which on 32-bit machines saves the 64-bit arithmetic.
+  template <typename T>
+  T load_at(size_t pos) const {
+    static_assert(std::is_trivially_copyable_v<T>);
+    T out{};
+    if (pos + sizeof(T) <= bytes_.size()) [[likely]] {
+      std::memcpy(&out, bytes_.data() + pos, sizeof(T));
+    } else {
+      load_partial(static_cast<int64_t>(pos), &out, sizeof(T));
+    }
+    return out;
+  }
+
+  template <typename T>
+  void store_at(size_t pos, T value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    uint8_t* at = pos + sizeof(T) <= bytes_.size() ? bytes_.data() + pos
+                                                   : room_at(static_cast<int64_t>(pos), sizeof(T));
+    std::memcpy(at, &value, sizeof(T));
+  }
+
   // Appends n zero bytes (nothing when n <= 0); returns the position of the first.
   int64_t append_zeros(int64_t n);
 
