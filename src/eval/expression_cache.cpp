@@ -275,21 +275,13 @@ double ExpressionCache::element_value(Runtime& rt, const FastOp& element) {
   return load_number(rt.stores.arrays.numeric_store(t), t, position);
 }
 
-// As the plain reading calls: the arguments into the next frame's slots,
-// the routine run with the stream after the arguments, the result taken and
-// the outer function's pending result restored.
+// The arguments into the next frame's slots, then the call.
 double ExpressionCache::call_value(Runtime& rt, const FastOp& call) {
   const FastOp op = call;
   const int32_t next = rt.frames.call_depth + 1;
   for (int k = 0; k < op.operands; ++k)
     write_number_slot(rt, next, k, run_value(rt, runs_[operand_runs_[op.first + k]]));
-  Frames& f = rt.frames;
-  const double saved_number = f.result_number;
-  rt.code.set_position(op.after);
-  call_routine(rt, op.position);
-  const double result = f.result_number;
-  f.result_number = saved_number;
-  return result;
+  return function_result(rt, op.after, op.position);
 }
 
 inline double ExpressionCache::operand(Runtime& rt, const FastOp& op) {

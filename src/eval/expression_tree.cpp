@@ -85,19 +85,11 @@ NodeFn element_fn(const FastOp& op) {
   }
 }
 
-// As the plain reading calls: the arguments into the next frame's slots,
-// the routine run with the stream after the arguments, the result taken and
-// the outer function's pending result restored.
+// The arguments into the next frame's slots, then the call.
 TAILRUN_REGCALL double call(Runtime& rt, const ExprNode& n) {
   const int32_t next = rt.frames.call_depth + 1;
   for (int k = 0; k < n.count; ++k) write_number_slot(rt, next, k, run(rt, n.list[k]));
-  Frames& f = rt.frames;
-  const double saved_number = f.result_number;
-  rt.code.set_position(n.after);
-  call_routine(rt, n.position);
-  const double result = f.result_number;
-  f.result_number = saved_number;
-  return result;
+  return function_result(rt, n.after, n.position);
 }
 
 // --- operators --------------------------------------------------------------

@@ -124,6 +124,72 @@ TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
   }
 }
 
+// The compiled forms of expressions: every operand kind, the operators with
+// and without a constant on the right, comparisons that conditional jumps
+// branch on, trees too deep to compile and runs that leave values beside
+// their result, against the plain reading.
+TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
+  const std::string routines =
+      "routine typed\n"
+      "    result param.byte[0] + param.short[1] * 2 + param.word[2] + param.dword[3] + "
+      "param.single[4] + param.double[5] + param.long[6]\n"
+      "    endroutine\n"
+      "routine bump\n"
+      "    double[3] = double[3] + 100\n"
+      "    result 1\n"
+      "    endroutine\n"
+      "routine locals\n"
+      "    declare double[0]\n"
+      "    declare short[0]\n"
+      "    local.double[0] = param.double[0] / 4\n"
+      "    local.short[0] = param.long[1]\n"
+      "    result local.double[0] - local.short[0] + not local.short[0]\n"
+      "    endroutine\n"
+      "    end\n";
+  std::string deep = "long[1] = long[30]";
+  for (int i = 0; i < 40; ++i) deep += " + " + std::to_string(i);
+  deep += "\nprint long[1]";
+  std::string comparisons;
+  const char* ops[] = {"=", "<>", ">", "<", ">=", "<="};
+  int label = 0;
+  for (const char* op : ops) {
+    for (const char* right : {"2", "long[30]", "1.5"}) {
+      const std::string skip = "s" + std::to_string(label++);
+      comparisons += std::string("jumpz long[30] ") + op + " " + right + ", " + skip +
+                     "\nprint \"" + op + right + "\", stay\n" + skip + ":\n";
+    }
+  }
+  const Case cases[] = {
+      {"parameters of every type", "print call:double typed(257.6, 40000, -1, -1, 0.1, 2.5, 3.5)",
+       nullptr},
+      {"locals of other types", "print call:double locals(10, 70000)", nullptr},
+      {"operators with constants and variables",
+       "long[2] = 7\ndouble[2] = 2.5\n"
+       "print long[2] - 3, stay\nprint long[2] * double[2], stay\nprint long[2] / 2, stay\n"
+       "print long[2] mod 3, stay\nprint -long[2] mod long[30], stay\n"
+       "print long[2] and 6 or 8 xor long[30], stay\nprint long[2] shl 2 shr long[30], stay\n"
+       "print long[2] div 2, stay\nprint 3 modinv long[2], stay\nprint double[2] ^ 2, stay\n"
+       "print -double[2], stay\nprint not long[2]",
+       nullptr},
+      {"mod by zero", "print long[30] mod (long[30] - long[30])", nullptr},
+      {"overflow of a sum", "double[2] = 1e308\ndouble[2] = double[2] + double[2]\nprint 1",
+       nullptr},
+      {"round of a fraction in and", "print 2.5 and long[30] + 0.5", nullptr},
+      {"comparisons that jumps branch on", comparisons.c_str(), nullptr},
+      {"a tree deeper than compiled ones", deep.c_str(), nullptr},
+      {"values left beside the result", "long[1] = {1 call:long bump()}\nprint double[3]", nullptr},
+      {"a call that changes the variable being summed",
+       "double[3] = 1\ndouble[3] = double[3] + call:double bump()\nprint double[3]", nullptr},
+      {"elements of other types as operands",
+       "declare byte[6](3)\nbyte[6](2) = 200\nprint byte[6](long[30] + 1) * 2 + byte[6](2)",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string source = twice(c.source) + routines;
+    expect_same(c.name, tailasm::assemble(source), c.printed);
+  }
+}
+
 // Images the assembler does not write itself: statements cut short by the
 // end of the image, a tag that is the last byte, and jumps into the middle
 // of statements that decoded already.
