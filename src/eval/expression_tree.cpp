@@ -238,14 +238,32 @@ NodeFn single_root_fn(NodeFn fn) {
 
 }  // namespace
 
-const ExprNode* top_comparison(const ExprNode* root, bool& right_constant) {
+const ExprNode* top_operator(const ExprNode* root, bool& right_constant) {
   if (root->fn != guarded_root) return nullptr;
   const ExprNode* top = root->a;
-  if (top->code < 60 || top->code > 65) return nullptr;
   const OperatorFns fns = operator_fns(top->code);
+  if (fns.right_constant == nullptr) return nullptr;  // not one with functions of its own
   if (top->fn != fns.both && top->fn != fns.right_constant) return nullptr;
   right_constant = top->fn == fns.right_constant;
   return top;
+}
+
+bool reads_variable(const ExprNode* n, bool local, VarType t, int64_t position) {
+  if (n->position != position) return false;
+  if (t == VarType::kDouble) return n->fn == (local ? local_double : global_double);
+  if (t == VarType::kLong || t == VarType::kDword)
+    return n->fn == (local ? local_long : global_long) && n->code == static_cast<uint8_t>(t);
+  return false;
+}
+
+bool calls_nothing(const ExprNode* n) {
+  if (n->fn == call || n->fn == stack_run) return false;
+  if (n->a != nullptr && !calls_nothing(n->a)) return false;
+  if (n->b != nullptr && !calls_nothing(n->b)) return false;
+  if (n->list != nullptr)
+    for (int k = 0; k < n->count; ++k)
+      if (!calls_nothing(n->list[k])) return false;
+  return true;
 }
 
 const ExprNode* ExpressionTrees::operand(const FastOp& op, const ExprNode* const* list) {

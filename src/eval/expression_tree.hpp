@@ -14,6 +14,7 @@
 
 #include "base/register_call.hpp"
 #include "eval/fast_ops.hpp"
+#include "store/var_type.hpp"
 
 namespace tailrun {
 
@@ -38,11 +39,19 @@ struct ExprNode {
   int16_t index = 0;                      // variable or array number, or parameter slot
 };
 
-// The comparison (operators 60 to 65) at the top of a run, for statements
-// that branch on it without making its -1 or 0; null for any other run. The
-// comparison's left operand is `a`; its right one is `b`, or `value` when
-// `right_constant`.
-const ExprNode* top_comparison(const ExprNode* root, bool& right_constant);
+// The operator at the top of a run when it is one of those with functions
+// of their own (arithmetic and comparisons), for statements that apply it
+// themselves; null for any other run. Its left operand is `a`; its right one
+// is `b`, or `value` when `right_constant`.
+const ExprNode* top_operator(const ExprNode* root, bool& right_constant);
+
+// Whether node `n` reads the double, long or dword variable at `position`
+// (a local one when `local`) as a lone operand.
+bool reads_variable(const ExprNode* n, bool local, VarType t, int64_t position);
+
+// Whether evaluating `n` can run no routine, so nothing it does can change
+// a variable.
+bool calls_nothing(const ExprNode* n);
 
 // The trees of the runs of one ExpressionCache. Nodes never move once made,
 // so a tree stays valid while evaluating it decodes more runs.

@@ -93,8 +93,8 @@ DecodedFn jump_unless_fn(bool right_constant) {
 
 DecodedFn conditional_jump_fn(const DecodedStatement& d) {
   bool right_constant = false;
-  const ExprNode* top = top_comparison(d.value, right_constant);
-  if (top == nullptr) return jump_if_zero;
+  const ExprNode* top = top_operator(d.value, right_constant);
+  if (top == nullptr || top->code < 60 || top->code > 65) return jump_if_zero;
   switch (top->code) {
     case 60:
       return jump_unless_fn<60>(right_constant);
@@ -144,8 +144,57 @@ TAILRUN_REGCALL Flow routine_end(Runtime& rt, const DecodedStatement& d) {
   return Flow::End;
 }
 
+// `x = x + e` and `x = x - e` where e runs no routine, so the order of
+// reading x and evaluating e cannot matter: the sum is made and stored in
+// place, with the run's nesting and steps.
+template <bool Local, bool Double, uint8_t Op, bool RightConstant>
+TAILRUN_REGCALL Flow accumulate(Runtime& rt, const DecodedStatement& d) {
+  const size_t pos = static_cast<size_t>(d.position);
+  VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
+  TypedStore& store = stores.numeric_store(static_cast<VarType>(d.type));
+  double v;
+  {
+    NestingGuard guard(rt);
+    count_steps(rt, d.value->op_count);
+    const ExprNode* top = d.value->a;
+    const double l = Double ? store.load_at<double>(pos) : store.load_at<int32_t>(pos);
+    v = combine_numbers(rt, Op, l, RightConstant ? top->value : top->b->fn(rt, *top->b));
+  }
+  if constexpr (Double)
+    store.store_at(pos, v);
+  else
+    store.store_at(pos, trunc32(v));
+  return continue_after(rt, d);
+}
+
+template <bool Local, bool Double, uint8_t Op>
+DecodedFn accumulate_fn(bool right_constant) {
+  return right_constant ? accumulate<Local, Double, Op, true>
+                        : accumulate<Local, Double, Op, false>;
+}
+
+template <bool Local, bool Double>
+DecodedFn accumulate_fn(uint8_t op, bool right_constant) {
+  return op == 54 ? accumulate_fn<Local, Double, 54>(right_constant)
+                  : accumulate_fn<Local, Double, 55>(right_constant);
+}
+
+// The accumulating form when the statement is one, else null.
 template <bool Local>
-DecodedFn assignment_fn(VarType t) {
+DecodedFn accumulation(const DecodedStatement& d, VarType t) {
+  bool right_constant = false;
+  const ExprNode* top = top_operator(d.value, right_constant);
+  if (top == nullptr || (top->code != 54 && top->code != 55)) return nullptr;
+  if (!reads_variable(top->a, Local, t, d.position)) return nullptr;
+  if (!right_constant && !calls_nothing(top->b)) return nullptr;
+  return t == VarType::kDouble ? accumulate_fn<Local, true>(top->code, right_constant)
+                               : accumulate_fn<Local, false>(top->code, right_constant);
+}
+
+template <bool Local>
+DecodedFn assignment_fn(const DecodedStatement& d) {
+  const VarType t = static_cast<VarType>(d.type);
+  if (const DecodedFn fn = accumulation<Local>(d, t)) return fn;
   if (t == VarType::kDouble) return assign_double<Local>;
   if (t == VarType::kLong || t == VarType::kDword) return assign_long<Local>;
   return assign_variable<Local>;
@@ -156,9 +205,9 @@ DecodedFn assignment_fn(VarType t) {
 DecodedFn decoded_fn(const DecodedStatement& d) {
   switch (d.kind) {
     case DecodedKind::AssignGlobal:
-      return assignment_fn<false>(static_cast<VarType>(d.type));
+      return assignment_fn<false>(d);
     case DecodedKind::AssignLocal:
-      return assignment_fn<true>(static_cast<VarType>(d.type));
+      return assignment_fn<true>(d);
     case DecodedKind::AssignElement:
       return d.type == static_cast<uint8_t>(VarType::kDouble) ? assign_element<true>
                                                               : assign_element<false>;

@@ -143,6 +143,8 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "    declare short[0]\n"
       "    local.double[0] = param.double[0] / 4\n"
       "    local.short[0] = param.long[1]\n"
+      "    local.double[0] = local.double[0] + param.long[1]\n"
+      "    local.short[0] = local.short[0] - 1\n"
       "    result local.double[0] - local.short[0] + not local.short[0]\n"
       "    endroutine\n"
       "    end\n";
@@ -180,6 +182,17 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       {"values left beside the result", "long[1] = {1 call:long bump()}\nprint double[3]", nullptr},
       {"a call that changes the variable being summed",
        "double[3] = 1\ndouble[3] = double[3] + call:double bump()\nprint double[3]", nullptr},
+      {"sums into the variable they read",
+       "double[4] = 0.5\nlong[4] = 3\ndword[4] = -2\n"
+       "double[4] = double[4] + long[4] * 2\ndouble[4] = double[4] - 0.25\n"
+       "long[4] = long[4] + 1\nlong[4] = long[4] - long[30]\ndword[4] = dword[4] + 1\n"
+       "double[1] = long[2] + 1\nlong[2] = long[2] + double[4]\n"
+       "print double[4], stay\nprint long[4], stay\nprint dword[4], stay\nprint long[2]",
+       nullptr},
+      {"a sum beyond a long", "long[4] = 2147483000\nlong[4] = long[4] + 1000\nprint 1", nullptr},
+      {"a sum that overflows a double", "double[4] = 1e308\ndouble[4] = double[4] + 1e308\nprint 1",
+       nullptr},
+      {"sums into locals", "print call:double locals(10, 70000)", nullptr},
       {"elements of other types as operands",
        "declare byte[6](3)\nbyte[6](2) = 200\nprint byte[6](long[30] + 1) * 2 + byte[6](2)",
        nullptr},
