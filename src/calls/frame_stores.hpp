@@ -26,6 +26,9 @@ struct Frames {
   // Local variables, one set per frame number, shared by every routine that runs
   // at that depth and never cleared.
   std::vector<std::unique_ptr<VarStores>> locals;
+  // The frame current_locals gave last, and the call depth it gave it for.
+  int32_t remembered_depth = -1;
+  VarStores* remembered_locals = nullptr;
 
   double result_number = 0;
   std::string result_string;

@@ -46,11 +46,14 @@ void ensure_local_frames(CallState& cs) {
 }
 
 VarStores& make_current_locals(CallState& cs) {
+  Frames& f = cs.frames;
   ensure_local_frames(cs);
-  const int32_t depth = frame_or_first(cs.frames.call_depth);
-  if (static_cast<int64_t>(cs.frames.locals.size()) < depth)
-    cs.frames.locals.push_back(std::make_unique<VarStores>());
-  return *cs.frames.locals[static_cast<size_t>(depth - 1)];
+  const int32_t depth = frame_or_first(f.call_depth);
+  if (static_cast<int64_t>(f.locals.size()) < depth)
+    f.locals.push_back(std::make_unique<VarStores>());
+  f.remembered_depth = f.call_depth;
+  f.remembered_locals = f.locals[static_cast<size_t>(depth - 1)].get();
+  return *f.remembered_locals;
 }
 
 void write_number_slot_growing(CallState& cs, int32_t frame, int k, double v) {

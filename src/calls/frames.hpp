@@ -15,13 +15,14 @@ namespace tailrun {
 // Makes sure a local frame exists for every call depth from 1 to the current one.
 void ensure_local_frames(CallState& cs);
 
-// The local variables of the running routine.
+// The local variables of the running routine. The frame of the depth last
+// asked for is remembered: frames never move or go away once made.
 VarStores& make_current_locals(CallState& cs);
 inline VarStores& current_locals(CallState& cs) {
-  const int32_t depth = cs.frames.call_depth < 1 ? 1 : cs.frames.call_depth;
-  auto& locals = cs.frames.locals;
-  if (static_cast<int64_t>(locals.size()) >= depth) return *locals[static_cast<size_t>(depth - 1)];
-  return make_current_locals(cs);  // a depth reached for the first time
+  Frames& f = cs.frames;
+  if (f.remembered_depth == f.call_depth) [[likely]]
+    return *f.remembered_locals;
+  return make_current_locals(cs);
 }
 
 // Slot access for frame `frame` (1-based), slot `k` (0 to 10); frame 1 while
