@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "eval/evaluator.hpp"
 
@@ -22,5 +23,52 @@ inline ArgValue eval_arg(Runtime& rt) {
   v.kind = evaluate(rt, v.number, v.text);
   return v;
 }
+
+// An argument of either kind whose text is only read: a string variable alone
+// is read where it lies, without a copy (eval/text_views.hpp); any other text
+// is held by the argument. The text stays the one the argument had while the
+// function reads its other arguments, even when they run code that changes
+// the variable: that code first gives the argument a copy.
+class TextArg {
+ public:
+  explicit TextArg(Runtime& rt) : rt_(rt) {
+    const std::string* variable = nullptr;
+    kind_ = evaluate_view(rt, number_, own_, variable);
+    if (variable == nullptr) {
+      text_ = own_;
+      return;
+    }
+    text_ = *variable;
+    outer_ = rt.text_views.args;
+    rt.text_views.args = this;
+    linked_ = true;
+  }
+  ~TextArg() {
+    if (linked_) rt_.text_views.args = outer_;  // the innermost: arguments end in reverse order
+  }
+  TextArg(const TextArg&) = delete;
+  TextArg& operator=(const TextArg&) = delete;
+
+  std::string_view text() const { return text_; }
+  double number() const { return number_; }
+  bool is_string() const { return kind_ == ResultKind::String; }
+
+  // Takes a copy of the variable read in place; gives the next argument out.
+  TextArg* detach() {
+    own_.assign(text_);
+    text_ = own_;
+    linked_ = false;
+    return outer_;
+  }
+
+ private:
+  Runtime& rt_;
+  ResultKind kind_ = ResultKind::Number;
+  double number_ = 0;
+  std::string_view text_;
+  std::string own_;
+  TextArg* outer_ = nullptr;
+  bool linked_ = false;
+};
 
 }  // namespace tailrun

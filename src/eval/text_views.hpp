@@ -1,0 +1,27 @@
+// Strings read where they lie. An evaluation reads a string variable without
+// copying it: the stack slot it pushes, or the argument of a built-in
+// function, refers to the variable itself. Such a reference stays right as
+// long as nothing runs that could change or move the variable: a routine (its
+// statements may assign, declare or re-dimension), a library call (it may
+// write through an address), an object member. Before any of these starts,
+// detach_text_views() (eval/evaluator.hpp) gives every reference a copy of
+// its own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tailrun {
+
+struct EvalState;
+class TextArg;
+
+struct TextViews {
+  std::vector<EvalState*> states;  // evaluations whose stacks may refer to variables
+  TextArg* args = nullptr;         // the innermost built-in argument that refers to one
+  // Counts the starts of code that could change a variable: an evaluation
+  // that sees it unchanged knows that every variable is where it was.
+  uint64_t generation = 0;
+};
+
+}  // namespace tailrun
