@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "eval/evaluator.hpp"
 
@@ -32,6 +33,11 @@ inline ArgValue eval_arg(Runtime& rt) {
 class TextArg {
  public:
   explicit TextArg(Runtime& rt) : rt_(rt) {
+    std::vector<std::string>& spare = rt.text_views.spare;
+    if (!spare.empty()) {
+      own_.swap(spare.back());
+      spare.pop_back();
+    }
     const std::string* variable = nullptr;
     kind_ = evaluate_view(rt, number_, own_, variable);
     if (variable == nullptr) {
@@ -44,7 +50,9 @@ class TextArg {
     linked_ = true;
   }
   ~TextArg() {
-    if (linked_) rt_.text_views.args = outer_;  // the innermost: arguments end in reverse order
+    TextViews& views = rt_.text_views;
+    if (linked_) views.args = outer_;  // the innermost: arguments end in reverse order
+    if (views.spare.size() < views.spare.capacity()) views.spare.push_back(std::move(own_));
   }
   TextArg(const TextArg&) = delete;
   TextArg& operator=(const TextArg&) = delete;

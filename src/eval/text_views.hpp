@@ -8,7 +8,9 @@
 // its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tailrun {
@@ -17,11 +19,19 @@ struct EvalState;
 class TextArg;
 
 struct TextViews {
+  static constexpr size_t kSpareBuffers = 64;
+
+  TextViews() { spare.reserve(kSpareBuffers); }
+
   std::vector<EvalState*> states;  // evaluations whose stacks may refer to variables
   TextArg* args = nullptr;         // the innermost built-in argument that refers to one
   // Counts the starts of code that could change a variable: an evaluation
   // that sees it unchanged knows that every variable is where it was.
   uint64_t generation = 0;
+  // Buffers that built-in arguments hand back when they end, for the next
+  // ones to evaluate into without allocating; never more than reserved, so
+  // that handing one back allocates nothing.
+  std::vector<std::string> spare;
 };
 
 }  // namespace tailrun
