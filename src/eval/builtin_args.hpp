@@ -33,16 +33,22 @@ inline ArgValue eval_arg(Runtime& rt) {
 class TextArg {
  public:
   explicit TextArg(Runtime& rt) : rt_(rt) {
-    std::vector<std::string>& spare = rt.text_views.spare;
-    if (!spare.empty()) {
-      own_.swap(spare.back());
-      spare.pop_back();
-    }
-    const std::string* variable = nullptr;
-    kind_ = evaluate_view(rt, number_, own_, variable);
-    if (variable == nullptr) {
-      text_ = own_;
-      return;
+    // A variable alone is the commonest text argument: the decoded reading
+    // takes it without an evaluation.
+    const std::string* variable = rt.expressions.enabled() ? lone_string_variable(rt) : nullptr;
+    if (variable != nullptr) {
+      kind_ = ResultKind::String;
+    } else {
+      std::vector<std::string>& spare = rt.text_views.spare;
+      if (!spare.empty()) {
+        own_.swap(spare.back());
+        spare.pop_back();
+      }
+      kind_ = evaluate_view(rt, number_, own_, variable);
+      if (variable == nullptr) {
+        text_ = own_;
+        return;
+      }
     }
     text_ = *variable;
     outer_ = rt.text_views.args;
@@ -52,7 +58,8 @@ class TextArg {
   ~TextArg() {
     TextViews& views = rt_.text_views;
     if (linked_) views.args = outer_;  // the innermost: arguments end in reverse order
-    if (views.spare.size() < views.spare.capacity()) views.spare.push_back(std::move(own_));
+    if (own_.capacity() > kShortText && views.spare.size() < views.spare.capacity())
+      views.spare.push_back(std::move(own_));
   }
   TextArg(const TextArg&) = delete;
   TextArg& operator=(const TextArg&) = delete;
@@ -70,6 +77,8 @@ class TextArg {
   }
 
  private:
+  static inline const size_t kShortText = std::string().capacity();  // held without a buffer
+
   Runtime& rt_;
   ResultKind kind_ = ResultKind::Number;
   double number_ = 0;

@@ -14,6 +14,7 @@
 #include "eval/numeric_operators.hpp"
 #include "eval/operands.hpp"
 #include "eval/tokens.hpp"
+#include "exec/frames.hpp"
 #include "image/step_budget.hpp"
 
 namespace tailrun {
@@ -388,6 +389,22 @@ ResultKind evaluate_view(Runtime& rt, double& number, std::string& buffer,
   const ResultKind kind = evaluate_in(rt, number, buffer, &in_place);
   variable = in_place.result;
   return kind;
+}
+
+const std::string* lone_string_variable(Runtime& rt) {
+  CodeStream& c = rt.code;
+  const int64_t at = c.position();
+  if (at < 0 || at > c.size() - 5) return nullptr;
+  const uint8_t* p = c.bytes().data() + at;
+  if ((p[0] != kTagVariable && p[0] != kTagLocal) || p[1] != 0 || p[4] != kEndTag) return nullptr;
+  const int16_t index = static_cast<int16_t>(p[2] | p[3] << 8);
+  { NestingGuard guard(rt); }
+  count_steps(rt);
+  VarStores& stores = p[0] == kTagVariable ? rt.stores.globals : current_locals(rt);
+  c.set_position(at + 4);  // where the reading stands if the index raises
+  const std::string& variable = stores.strings.at(index);
+  c.move(1);
+  return &variable;
 }
 
 void detach_text_views_now(Runtime& rt) {

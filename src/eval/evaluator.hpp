@@ -30,6 +30,13 @@ ResultKind evaluate_append(Runtime& rt, double& number, std::string& text,
 ResultKind evaluate_view(Runtime& rt, double& number, std::string& buffer,
                          const std::string*& variable);
 
+// An expression that is one string variable, global or local, and its end:
+// read as its evaluation reads it (the nesting test, one step, the store's
+// index error) but without an evaluation stack. Gives the variable, with the
+// stream past the end; or null, with the stream where it was, for any other
+// expression.
+const std::string* lone_string_variable(Runtime& rt);
+
 // To be called before code starts that could change or move a string
 // variable: a routine, a library call, an object member. Every evaluation
 // stack slot and built-in argument that refers to a variable gets a copy of
