@@ -53,6 +53,7 @@ class TextArg {
     text_ = *variable;
     outer_ = rt.text_views.args;
     rt.text_views.args = this;
+    rt.text_views.pending = true;
     linked_ = true;
   }
   ~TextArg() {
@@ -77,7 +78,7 @@ class TextArg {
   }
 
  private:
-  static inline const size_t kShortText = std::string().capacity();  // held without a buffer
+  static constexpr size_t kShortText = std::string().capacity();  // held without a buffer
 
   Runtime& rt_;
   ResultKind kind_ = ResultKind::Number;

@@ -27,6 +27,9 @@ struct EvalState {
   ResultKind mode = ResultKind::String;
   int level = 0;        // this state's nesting level in the runtime's pool
   bool listed = false;  // in the runtime's list of states that may refer to variables
+  // The string variable that an assignment evaluates this for: a result that
+  // starts with it is appended to it (evaluate_append).
+  const std::string* target = nullptr;
   // The evaluation's two outputs, for the functions that fill both (read data
   // item, line input); the end of the evaluation then writes only the one of
   // the result kind.
@@ -36,6 +39,8 @@ struct EvalState {
   void push_number(double v);
   void push_string(std::string_view v);
   std::string& push_string_slot();  // pushes an empty-or-stale slot for the caller to fill
+  // Enters the state in the runtime's list of those that refer to variables.
+  void list_in(Runtime& rt);
   // Pushes string variable `text` as a reference to it.
   void push_variable(Runtime& rt, const std::string& text);
   void apply_char_at();

@@ -184,7 +184,10 @@ ResultKind evaluate_in(Runtime& rt, double& number, std::string& text, InPlace* 
     Runtime& rt;
     ~DepthRestore() { --rt.eval_depth; }
   } restore{rt};
-  const uint64_t generation = rt.text_views.generation;
+  // The target of an assignment is forgotten as soon as code runs that could
+  // change or move variables: the state is listed for that.
+  s.target = in_place != nullptr ? in_place->target : nullptr;
+  if (s.target != nullptr) s.list_in(rt);
 
   uint8_t tag = 0;
   for (;;) {
@@ -244,10 +247,7 @@ ResultKind evaluate_in(Runtime& rt, double& number, std::string& text, InPlace* 
   if (variable == nullptr) {
     text.swap(s.str[0]);
   } else if (in_place != nullptr &&
-             ((variable == in_place->target && rt.text_views.generation == generation) ||
-              (in_place->view && s.str[0].empty()))) {
-    // The target is compared only while no code ran that could have moved a
-    // variable to where the target was.
+             (variable == s.target || (in_place->view && s.str[0].empty()))) {
     in_place->result = variable;
     text.swap(s.str[0]);
   } else {
@@ -343,12 +343,16 @@ std::string& EvalState::push_string_slot() {
   return str[sc++];
 }
 
+void EvalState::list_in(Runtime& rt) {
+  if (listed) return;
+  rt.text_views.states.push_back(this);
+  rt.text_views.pending = true;
+  listed = true;
+}
+
 void EvalState::push_variable(Runtime& rt, const std::string& text) {
   if (sc >= kEvalStackCapacity) stack_overflow();
-  if (!listed) {
-    rt.text_views.states.push_back(this);
-    listed = true;
-  }
+  list_in(rt);
   ref[sc] = &text;
   str[sc++].clear();
   mode = ResultKind::String;
@@ -413,10 +417,12 @@ void detach_text_views_now(Runtime& rt) {
     s->listed = false;
     if (s->level >= rt.eval_depth) continue;  // finished: its slots are not read again
     for (int i = 0; i < std::max(s->sc, 1); ++i) s->own(i);
+    s->target = nullptr;
   }
   views.states.clear();
   for (TextArg* arg = views.args; arg != nullptr;) arg = arg->detach();
   views.args = nullptr;
+  views.pending = false;
 }
 
 double eval_number(Runtime& rt) {

@@ -40,11 +40,11 @@ const std::string* lone_string_variable(Runtime& rt);
 // To be called before code starts that could change or move a string
 // variable: a routine, a library call, an object member. Every evaluation
 // stack slot and built-in argument that refers to a variable gets a copy of
-// its own.
+// its own, and assignments being evaluated forget their target (a variable
+// may have moved to where it was).
 void detach_text_views_now(Runtime& rt);
 inline void detach_text_views(Runtime& rt) {
-  ++rt.text_views.generation;
-  if (!rt.text_views.states.empty() || rt.text_views.args != nullptr) detach_text_views_now(rt);
+  if (rt.text_views.pending) detach_text_views_now(rt);
 }
 
 // Shorthands for operands that want one kind: the numeric output (0 for a string

@@ -23,11 +23,12 @@ struct TextViews {
 
   TextViews() { spare.reserve(kSpareBuffers); }
 
-  std::vector<EvalState*> states;  // evaluations whose stacks may refer to variables
-  TextArg* args = nullptr;         // the innermost built-in argument that refers to one
-  // Counts the starts of code that could change a variable: an evaluation
-  // that sees it unchanged knows that every variable is where it was.
-  uint64_t generation = 0;
+  // Set whenever one of the two below gains an entry: the one test that code
+  // about to change variables makes.
+  bool pending = false;
+  // Evaluations whose stacks may refer to variables, or that assign to one.
+  std::vector<EvalState*> states;
+  TextArg* args = nullptr;  // the innermost built-in argument that refers to one
   // Buffers that built-in arguments hand back when they end, for the next
   // ones to evaluate into without allocating; never more than reserved, so
   // that handing one back allocates nothing.
