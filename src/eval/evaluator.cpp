@@ -8,13 +8,13 @@
 
 #include "base/error.hpp"
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
 #include "eval/builtin_args.hpp"
 #include "eval/builtins.hpp"
 #include "eval/expression_cache.hpp"
 #include "eval/numeric_operators.hpp"
 #include "eval/operands.hpp"
 #include "eval/tokens.hpp"
-#include "exec/frames.hpp"
 #include "image/step_budget.hpp"
 
 namespace tailrun {
