@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "eval/evaluator.hpp"
 
@@ -22,5 +24,69 @@ inline ArgValue eval_arg(Runtime& rt) {
   v.kind = evaluate(rt, v.number, v.text);
   return v;
 }
+
+// An argument of either kind whose text is only read: a string variable alone
+// is read where it lies, without a copy (eval/text_views.hpp); any other text
+// is held by the argument. The text stays the one the argument had while the
+// function reads its other arguments, even when they run code that changes
+// the variable: that code first gives the argument a copy.
+class TextArg {
+ public:
+  explicit TextArg(Runtime& rt) : rt_(rt) {
+    // A variable alone is the commonest text argument: the decoded reading
+    // takes it without an evaluation.
+    const std::string* variable = rt.expressions.enabled() ? lone_string_variable(rt) : nullptr;
+    if (variable != nullptr) {
+      kind_ = ResultKind::String;
+    } else {
+      std::vector<std::string>& spare = rt.text_views.spare;
+      if (!spare.empty()) {
+        own_.swap(spare.back());
+        spare.pop_back();
+      }
+      kind_ = evaluate_view(rt, number_, own_, variable);
+      if (variable == nullptr) {
+        text_ = own_;
+        return;
+      }
+    }
+    text_ = *variable;
+    outer_ = rt.text_views.args;
+    rt.text_views.args = this;
+    rt.text_views.pending = true;
+    linked_ = true;
+  }
+  ~TextArg() {
+    TextViews& views = rt_.text_views;
+    if (linked_) views.args = outer_;  // the innermost: arguments end in reverse order
+    if (own_.capacity() > kShortText && views.spare.size() < views.spare.capacity())
+      views.spare.push_back(std::move(own_));
+  }
+  TextArg(const TextArg&) = delete;
+  TextArg& operator=(const TextArg&) = delete;
+
+  std::string_view text() const { return text_; }
+  double number() const { return number_; }
+  bool is_string() const { return kind_ == ResultKind::String; }
+
+  // Takes a copy of the variable read in place; gives the next argument out.
+  TextArg* detach() {
+    own_.assign(text_);
+    text_ = own_;
+    linked_ = false;
+    return outer_;
+  }
+
+ private:
+  static constexpr size_t kShortText = std::string().capacity();  // held without a buffer
+
+  Runtime& rt_;
+  ResultKind kind_ = ResultKind::Number;
+  double number_ = 0;
+  std::string_view text_;
+  std::string own_;
+  TextArg* outer_ = nullptr;
+  bool linked_ = false;
+};
 
 }  // namespace tailrun

@@ -30,150 +30,168 @@ char changed_case(char c, char from, char to) {
 
 }  // namespace
 
+// The text arguments are read with TextArg: a string variable given alone is
+// read where it lies, so that mid(s, i, 1) on a long s copies one character.
+
 void fn_asc(Runtime& rt, EvalState& s) {
-  const std::string text = eval_text(rt);
+  const TextArg arg(rt);
+  const std::string_view text = arg.text();
   s.push_number(text.empty() ? 0 : static_cast<unsigned char>(text[0]));
 }
 
-void fn_len(Runtime& rt, EvalState& s) { s.push_number(static_cast<double>(eval_text(rt).size())); }
+void fn_len(Runtime& rt, EvalState& s) {
+  const TextArg arg(rt);
+  s.push_number(static_cast<double>(arg.text().size()));
+}
 
 void fn_left(Runtime& rt, EvalState& s) {
-  const std::string text = eval_text(rt);
-  s.push_string(copy_text(text, 1, eval_round(rt)));
+  const TextArg arg(rt);
+  s.push_string(text_part(arg.text(), 1, eval_round(rt)));
 }
 
 void fn_right(Runtime& rt, EvalState& s) {
-  const std::string text = eval_text(rt);
+  const TextArg arg(rt);
   const int64_t n = eval_round(rt);
-  const int64_t length = static_cast<int64_t>(text.size());
-  s.push_string(copy_text(text, std::max<int64_t>(length - n + 1, 0), n));
+  const int64_t length = static_cast<int64_t>(arg.text().size());
+  s.push_string(text_part(arg.text(), std::max<int64_t>(length - n + 1, 0), n));
 }
 
 void fn_mid(Runtime& rt, EvalState& s) {
-  const std::string text = eval_text(rt);
+  const TextArg arg(rt);
   const int32_t start = eval_round(rt);
-  s.push_string(copy_text(text, start, eval_round(rt)));
+  s.push_string(text_part(arg.text(), start, eval_round(rt)));
 }
 
 void fn_chr(Runtime& rt, EvalState& s) {
-  s.push_string(std::string(1, static_cast<char>(eval_round(rt) & 255)));
+  const char c = static_cast<char>(eval_round(rt) & 255);
+  s.push_string(std::string_view(&c, 1));
 }
 
 void fn_ucase(Runtime& rt, EvalState& s) {
-  std::string text = eval_text(rt);
+  const TextArg arg(rt);
+  std::string& text = s.push_string_slot();
+  text.assign(arg.text());
   for (char& c : text) c = changed_case(c, 'a', 'z');
-  s.push_string(text);
 }
 
 void fn_lcase(Runtime& rt, EvalState& s) {
-  std::string text = eval_text(rt);
+  const TextArg arg(rt);
+  std::string& text = s.push_string_slot();
+  text.assign(arg.text());
   for (char& c : text) c = changed_case(c, 'A', 'Z');
-  s.push_string(text);
 }
 
 void fn_ltrim(Runtime& rt, EvalState& s) {
-  const std::string text = eval_text(rt);
+  const TextArg arg(rt);
+  const std::string_view text = arg.text();
   const size_t first = text.find_first_not_of(' ');
-  s.push_string(first == std::string::npos ? std::string() : text.substr(first));
+  s.push_string(first == std::string_view::npos ? std::string_view() : text.substr(first));
 }
 
 void fn_rtrim(Runtime& rt, EvalState& s) {
-  std::string text = eval_text(rt);
+  const TextArg arg(rt);
+  const std::string_view text = arg.text();
   const size_t last = text.find_last_not_of(' ');
-  text.resize(last == std::string::npos ? 0 : last + 1);
-  s.push_string(text);
+  s.push_string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
 }
 
 // n copies of a character: a number gives its code (mod 256), a text its
 // first character; an empty text gives nothing to repeat.
 void fn_string(Runtime& rt, EvalState& s) {
   const int32_t n = eval_round(rt);
-  const ArgValue c = eval_arg(rt);
+  const TextArg c(rt);
   if (c.is_string()) {
-    s.push_string(c.text.empty() ? std::string() : repeated(rt, n, c.text[0]));
+    s.push_string(c.text().empty() ? std::string() : repeated(rt, n, c.text()[0]));
   } else {
-    s.push_string(repeated(rt, n, static_cast<char>(round32(c.number) & 255)));
+    s.push_string(repeated(rt, n, static_cast<char>(round32(c.number()) & 255)));
   }
 }
 
 void fn_space(Runtime& rt, EvalState& s) { s.push_string(repeated(rt, eval_round(rt), ' ')); }
 
 void fn_deltext(Runtime& rt, EvalState& s) {
-  std::string text = eval_text(rt);
+  const TextArg arg(rt);
   const int32_t start = eval_round(rt);
-  delete_text(text, start, eval_round(rt));
-  s.push_string(text);
+  const int32_t n = eval_round(rt);
+  std::string& text = s.push_string_slot();
+  text.assign(arg.text());
+  delete_text(text, start, n);
 }
 
 void fn_insert(Runtime& rt, EvalState& s) {
-  const std::string inserted = eval_text(rt);
-  std::string text = eval_text(rt);
-  insert_text(inserted, text, eval_round(rt));
-  s.push_string(text);
+  const TextArg inserted(rt);
+  const TextArg arg(rt);
+  const int32_t p = eval_round(rt);
+  std::string& text = s.push_string_slot();
+  text.assign(arg.text());
+  insert_text(inserted.text(), text, p);
 }
 
 void fn_overwrite(Runtime& rt, EvalState& s) {
-  std::string text = eval_text(rt);
-  const std::string replacement = eval_text(rt);
+  const TextArg arg(rt);
+  const TextArg replacement(rt);
   const int32_t p = eval_round(rt);
-  delete_text(text, p, static_cast<int64_t>(replacement.size()));
-  insert_text(replacement, text, p);
-  s.push_string(text);
+  std::string& text = s.push_string_slot();
+  text.assign(arg.text());
+  delete_text(text, p, static_cast<int64_t>(replacement.text().size()));
+  insert_text(replacement.text(), text, p);
 }
 
 void fn_field(Runtime& rt, EvalState& s) {
-  const std::string text = eval_text(rt);
-  const std::string delimiter = eval_text(rt);
-  s.push_string(field_of(text, delimiter, eval_round(rt)));
+  const TextArg text(rt);
+  const TextArg delimiter(rt);
+  s.push_string(field_of(text.text(), delimiter.text(), eval_round(rt)));
 }
 
 void fn_replace(Runtime& rt, EvalState& s) {
-  const std::string text = eval_text(rt);
-  const std::string search = eval_text(rt);
-  s.push_string(replace_all(text, search, eval_text(rt)));
+  const TextArg text(rt);
+  const TextArg search(rt);
+  const TextArg replacement(rt);
+  s.push_string(replace_all(text.text(), search.text(), replacement.text()));
 }
 
 void fn_reverse(Runtime& rt, EvalState& s) {
-  std::string text = eval_text(rt);
-  std::reverse(text.begin(), text.end());
-  s.push_string(text);
+  const TextArg arg(rt);
+  const std::string_view from = arg.text();
+  s.push_string_slot().assign(from.rbegin(), from.rend());
 }
 
 // Two forms, told apart by the kind of the third argument: (start, text, part)
 // when it is a text, else (text, part) with the third unused. A start below 1
 // counts as 1.
 void fn_instr(Runtime& rt, EvalState& s) {
-  const ArgValue a = eval_arg(rt);
-  const ArgValue b = eval_arg(rt);
-  const ArgValue c = eval_arg(rt);
+  const TextArg a(rt);
+  const TextArg b(rt);
+  const TextArg c(rt);
   if (!c.is_string()) {
-    s.push_number(static_cast<double>(position_of(b.text, a.text)));
+    s.push_number(static_cast<double>(position_of(b.text(), a.text())));
     return;
   }
-  const int64_t start = std::max<int64_t>(round32(a.number), 1);
+  const int64_t start = std::max<int64_t>(round32(a.number()), 1);
   const int64_t at =
-      position_of(c.text, copy_text(b.text, start, static_cast<int64_t>(b.text.size())));
+      position_of(c.text(), text_part(b.text(), start, static_cast<int64_t>(b.text().size())));
   s.push_number(at == 0 ? 0 : static_cast<double>(at + start - 1));
 }
 
 // Two forms as for instr: (limit, text, part) searches the first `limit`
 // characters (a limit of 0 counts as 1), (text, part) the whole text.
 void fn_instrrev(Runtime& rt, EvalState& s) {
-  const ArgValue a = eval_arg(rt);
-  const ArgValue b = eval_arg(rt);
-  const ArgValue c = eval_arg(rt);
+  const TextArg a(rt);
+  const TextArg b(rt);
+  const TextArg c(rt);
   if (!c.is_string()) {
-    s.push_number(static_cast<double>(last_position_of(b.text, a.text)));
+    s.push_number(static_cast<double>(last_position_of(b.text(), a.text())));
     return;
   }
-  int32_t limit = round32(a.number);
+  int32_t limit = round32(a.number());
   if (limit == 0) limit = 1;
-  s.push_number(static_cast<double>(last_position_of(c.text, copy_text(b.text, 1, limit))));
+  s.push_number(static_cast<double>(last_position_of(c.text(), text_part(b.text(), 1, limit))));
 }
 
 void fn_count(Runtime& rt, EvalState& s) {
-  const std::string text = eval_text(rt);
-  s.push_number(static_cast<double>(occurrences_of(eval_text(rt), text)));
+  const TextArg text(rt);
+  const TextArg part(rt);
+  s.push_number(static_cast<double>(occurrences_of(part.text(), text.text())));
 }
 
 }  // namespace tailrun

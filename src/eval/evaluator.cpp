@@ -1,5 +1,6 @@
 #include "eval/evaluator.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,8 @@
 
 #include "base/error.hpp"
 #include "base/numeric.hpp"
+#include "calls/frames.hpp"
+#include "eval/builtin_args.hpp"
 #include "eval/builtins.hpp"
 #include "eval/expression_cache.hpp"
 #include "eval/numeric_operators.hpp"
@@ -33,7 +36,7 @@ inline bool pop_pair(EvalState& s) {
 // end with it. The pass tracks how long a start of `part` they end with, by the
 // prefix function of `part`, so its time grows with the lengths and not with
 // their product, as rescanning from the left would.
-void remove_all(std::string& text, const std::string& part) {
+void remove_all(std::string& text, std::string_view part) {
   if (part.empty() || text.find(part) == std::string::npos) return;
   const size_t m = part.size();
   std::vector<uint32_t> border(m, 0);  // longest proper border of part[0..i]
@@ -64,13 +67,17 @@ void apply_string_operator(EvalState& s, uint8_t op) {
   switch (op) {
     case 54:  // concatenation
       if (s.sc >= 2) {
-        s.str[s.sc - 2] += s.str[s.sc - 1];
+        // A left operand that refers to a variable keeps referring to it:
+        // the right one goes after it, and the variable is not copied.
+        std::string& left = s.str[s.sc - 2];
+        if (s.ref[s.sc - 1] != nullptr) left += *s.ref[s.sc - 1];
+        left += s.str[s.sc - 1];
         --s.sc;
       }
       return;
     case 55:  // removal
       if (s.sc > 0) --s.sc;
-      if (s.sc > 0) remove_all(s.str[s.sc - 1], s.str[s.sc]);
+      if (s.sc > 0) remove_all(s.own(s.sc - 1), s.text(s.sc));
       return;
     case 60:
     case 61:
@@ -82,7 +89,8 @@ void apply_string_operator(EvalState& s, uint8_t op) {
       if (s.sc > 0) --s.sc;
       if (s.sc == 0) return;
       --s.sc;
-      int c = s.str[s.sc].compare(s.str[s.sc + 1]);  // byte-wise, unsigned
+      const std::string_view left = s.text(s.sc);
+      const int c = left.compare(s.text(s.sc + 1));  // byte-wise, unsigned
       s.push_number(comparison_holds(op, c) ? -1 : 0);
       return;
     }
@@ -143,8 +151,110 @@ EvalState& acquire_state(Runtime& rt) {
   s.nc = s.sc = 0;
   s.num[0] = 0;  // the end of an evaluation reads the bottom slots whatever the counts
   s.str[0].clear();
+  s.ref[0] = nullptr;
   s.mode = ResultKind::String;
+  s.level = rt.eval_depth;
   return s;
+}
+
+// What the end of an evaluation may hand over without copying a variable.
+struct InPlace {
+  const std::string* target = nullptr;  // a variable the result may start with
+  bool view = false;                    // the result may be any variable alone
+  const std::string* result = nullptr;  // the variable the result starts with, if any
+};
+
+ResultKind evaluate_in(Runtime& rt, double& number, std::string& text, InPlace* in_place) {
+  number = 0;
+  text.clear();
+  CodeStream& c = rt.code;
+  // A whole expression of simple numeric tokens, decoded once.
+  if (const FastRun* found = rt.expressions.run_at(rt, c.position()); found && found->pure) {
+    const FastRun run = *found;
+    number = rt.expressions.run_value(rt, run);
+    c.set_position(run.end);
+    return ResultKind::Number;
+  }
+  NestingGuard guard(rt);
+  EvalState& s = acquire_state(rt);
+  s.number_out = &number;
+  s.text_out = &text;
+  ++rt.eval_depth;
+  struct DepthRestore {
+    Runtime& rt;
+    ~DepthRestore() { --rt.eval_depth; }
+  } restore{rt};
+  // The target of an assignment is forgotten as soon as code runs that could
+  // change or move variables: the state is listed for that.
+  s.target = in_place != nullptr ? in_place->target : nullptr;
+  if (s.target != nullptr) s.list_in(rt);
+
+  uint8_t tag = 0;
+  for (;;) {
+    // Runs of simple tokens replay their decoded form; the rest is read here.
+    if (const FastRun* found = rt.expressions.run_at(rt, c.position())) {
+      const FastRun run = *found;
+      if (run.op_count > 0) {
+        count_steps(rt, run.op_count);
+        rt.expressions.replay(rt, s, run);
+        c.set_position(run.end);
+      }
+      if (run.ends_expression) break;
+    }
+    if (!c.read(tag) || tag == kEndTag) break;
+    count_steps(rt);
+    switch (tag) {
+      case kTagConstant:
+        read_constant(rt, s);
+        break;
+      case kTagBuiltin:
+        call_builtin(rt, s, c.u8());
+        break;
+      case kTagVariable:
+      case kTagArrayElement:
+      case kTagParameter:
+      case kTagLocal:
+      case kTagCall:
+      case kTagVarArgCall:
+      case kTagIndirectCall:
+      case kTagIndirectVarArgCall:
+      case kTagLibraryCall:
+      case kTagObjectMember:
+      case kTagObjectArrayMember:
+      case kTagStructField:
+      case kTagStructArrayField:
+      case kTagStructSize:
+      case kTagStructAddress:
+      case kTagStructArrayAddress:
+        read_operand(rt, s, tag);
+        break;
+      default:
+        if (tag >= 50 && tag <= 75) {
+          if (s.mode == ResultKind::String)
+            apply_string_operator(s, tag);
+          else
+            apply_numeric_operator(rt, s, tag);
+        }
+        break;  // unknown tags are skipped
+    }
+  }
+  if (s.mode == ResultKind::Number) {
+    number = s.num[0];
+    return ResultKind::Number;
+  }
+  // The bottom slot is read whatever the count.
+  const std::string* variable = s.ref[0];
+  if (variable == nullptr) {
+    text.swap(s.str[0]);
+  } else if (in_place != nullptr &&
+             (variable == s.target || (in_place->view && s.str[0].empty()))) {
+    in_place->result = variable;
+    text.swap(s.str[0]);
+  } else {
+    text.assign(*variable);
+    text += s.str[0];
+  }
+  return ResultKind::String;
 }
 
 }  // namespace
@@ -221,6 +331,7 @@ void EvalState::push_number(double v) {
 
 void EvalState::push_string(std::string_view v) {
   if (sc >= kEvalStackCapacity) stack_overflow();
+  ref[sc] = nullptr;
   str[sc++].assign(v.data(), v.size());
   mode = ResultKind::String;
 }
@@ -228,95 +339,90 @@ void EvalState::push_string(std::string_view v) {
 std::string& EvalState::push_string_slot() {
   if (sc >= kEvalStackCapacity) stack_overflow();
   mode = ResultKind::String;
+  ref[sc] = nullptr;
   return str[sc++];
+}
+
+void EvalState::list_in(Runtime& rt) {
+  if (listed) return;
+  rt.text_views.states.push_back(this);
+  rt.text_views.pending = true;
+  listed = true;
+}
+
+void EvalState::push_variable(Runtime& rt, const std::string& text) {
+  if (sc >= kEvalStackCapacity) stack_overflow();
+  list_in(rt);
+  ref[sc] = &text;
+  str[sc++].clear();
+  mode = ResultKind::String;
 }
 
 void EvalState::apply_char_at() {
   if (nc == 0 || sc == 0) return;
   mode = ResultKind::String;
-  int32_t i = trunc32(num[--nc]);
-  std::string& top = str[sc - 1];
-  if (i >= 1 && static_cast<size_t>(i) <= top.size())
-    top = std::string(1, top[static_cast<size_t>(i) - 1]);
-  else
-    top.clear();
+  const int32_t i = trunc32(num[--nc]);
+  const std::string_view top = text(sc - 1);
+  if (i >= 1 && static_cast<size_t>(i) <= top.size()) {
+    const char c = top[static_cast<size_t>(i) - 1];
+    ref[sc - 1] = nullptr;
+    str[sc - 1].assign(1, c);
+  } else {
+    ref[sc - 1] = nullptr;
+    str[sc - 1].clear();
+  }
 }
 
 ResultKind evaluate(Runtime& rt, double& number, std::string& text) {
-  number = 0;
-  text.clear();
-  CodeStream& c = rt.code;
-  // A whole expression of simple numeric tokens, decoded once.
-  if (const FastRun* found = rt.expressions.run_at(rt, c.position()); found && found->pure) {
-    const FastRun run = *found;
-    number = rt.expressions.run_value(rt, run);
-    c.set_position(run.end);
-    return ResultKind::Number;
-  }
-  NestingGuard guard(rt);
-  EvalState& s = acquire_state(rt);
-  s.number_out = &number;
-  s.text_out = &text;
-  ++rt.eval_depth;
-  struct DepthRestore {
-    Runtime& rt;
-    ~DepthRestore() { --rt.eval_depth; }
-  } restore{rt};
+  return evaluate_in(rt, number, text, nullptr);
+}
 
-  uint8_t tag = 0;
-  for (;;) {
-    // Runs of simple tokens replay their decoded form; the rest is read here.
-    if (const FastRun* found = rt.expressions.run_at(rt, c.position())) {
-      const FastRun run = *found;
-      if (run.op_count > 0) {
-        count_steps(rt, run.op_count);
-        rt.expressions.replay(rt, s, run);
-        c.set_position(run.end);
-      }
-      if (run.ends_expression) break;
-    }
-    if (!c.read(tag) || tag == kEndTag) break;
-    count_steps(rt);
-    switch (tag) {
-      case kTagConstant:
-        read_constant(rt, s);
-        break;
-      case kTagBuiltin:
-        call_builtin(rt, s, c.u8());
-        break;
-      case kTagVariable:
-      case kTagArrayElement:
-      case kTagParameter:
-      case kTagLocal:
-      case kTagCall:
-      case kTagVarArgCall:
-      case kTagIndirectCall:
-      case kTagIndirectVarArgCall:
-      case kTagLibraryCall:
-      case kTagObjectMember:
-      case kTagObjectArrayMember:
-      case kTagStructField:
-      case kTagStructArrayField:
-      case kTagStructSize:
-      case kTagStructAddress:
-      case kTagStructArrayAddress:
-        read_operand(rt, s, tag);
-        break;
-      default:
-        if (tag >= 50 && tag <= 75) {
-          if (s.mode == ResultKind::String)
-            apply_string_operator(s, tag);
-          else
-            apply_numeric_operator(rt, s, tag);
-        }
-        break;  // unknown tags are skipped
-    }
+ResultKind evaluate_append(Runtime& rt, double& number, std::string& text,
+                           const std::string* target, bool& appended) {
+  InPlace in_place;
+  in_place.target = target;
+  const ResultKind kind = evaluate_in(rt, number, text, &in_place);
+  appended = in_place.result != nullptr;
+  return kind;
+}
+
+ResultKind evaluate_view(Runtime& rt, double& number, std::string& buffer,
+                         const std::string*& variable) {
+  InPlace in_place;
+  in_place.view = true;
+  const ResultKind kind = evaluate_in(rt, number, buffer, &in_place);
+  variable = in_place.result;
+  return kind;
+}
+
+const std::string* lone_string_variable(Runtime& rt) {
+  CodeStream& c = rt.code;
+  const int64_t at = c.position();
+  if (at < 0 || at > c.size() - 5) return nullptr;
+  const uint8_t* p = c.bytes().data() + at;
+  if ((p[0] != kTagVariable && p[0] != kTagLocal) || p[1] != 0 || p[4] != kEndTag) return nullptr;
+  const int16_t index = static_cast<int16_t>(p[2] | p[3] << 8);
+  { NestingGuard guard(rt); }
+  count_steps(rt);
+  VarStores& stores = p[0] == kTagVariable ? rt.stores.globals : current_locals(rt);
+  c.set_position(at + 4);  // where the reading stands if the index raises
+  const std::string& variable = stores.strings.at(index);
+  c.move(1);
+  return &variable;
+}
+
+void detach_text_views_now(Runtime& rt) {
+  TextViews& views = rt.text_views;
+  for (EvalState* s : views.states) {
+    s->listed = false;
+    if (s->level >= rt.eval_depth) continue;  // finished: its slots are not read again
+    for (int i = 0; i < std::max(s->sc, 1); ++i) s->own(i);
+    s->target = nullptr;
   }
-  if (s.mode == ResultKind::String)
-    text.swap(s.str[0]);  // the bottom slot is read whatever the count
-  else
-    number = s.num[0];
-  return s.mode;
+  views.states.clear();
+  for (TextArg* arg = views.args; arg != nullptr;) arg = arg->detach();
+  views.args = nullptr;
+  views.pending = false;
 }
 
 double eval_number(Runtime& rt) {

@@ -48,8 +48,8 @@ void global_variable(Runtime& rt, EvalState& s) {
     s.push_number(read_number(rt.stores.globals, t, index));
     return;
   }
-  if (t == VarType::kString) {  // straight from the variable, without a copy in between
-    s.push_string(rt.stores.globals.strings.at(index));
+  if (t == VarType::kString) {  // read where it lies, without a copy
+    s.push_variable(rt, rt.stores.globals.strings.at(index));
     return;
   }
   push_value(rt, s, rt.stores.read_variable(t, index), t == VarType::kVariant);
@@ -67,7 +67,7 @@ void local_variable(Runtime& rt, EvalState& s) {
     return;
   }
   if (t == VarType::kString) {
-    s.push_string(locals.strings.at(index));
+    s.push_variable(rt, locals.strings.at(index));
     return;
   }
   push_value(rt, s, read_variable(locals, t, index), false);
@@ -121,6 +121,7 @@ void parameter(Runtime& rt, EvalState& s) {
   } else if (type == 29) {
     read_structure_parameter(rt, s, ref.index);
   } else {
+    detach_text_views(rt);
     object_parameter_query(rt, s, type, ref.index);  // the member follows
   }
 }
@@ -191,9 +192,11 @@ void read_operand(Runtime& rt, EvalState& s, uint8_t tag) {
     case kTagIndirectVarArgCall:
       return user_function(rt, s, tag);
     case kTagLibraryCall:
+      detach_text_views(rt);  // the library may write through an address
       return read_library_call_operand(rt, s);
     case kTagObjectMember:
     case kTagObjectArrayMember:
+      detach_text_views(rt);
       return read_object_operand(rt, s, tag);
     default:
       return read_structure_operand(rt, s, tag);

@@ -11,12 +11,15 @@ namespace tailrun {
 
 // n characters from position i: i below 1 counts as 1; i beyond the length or
 // n below 1 gives ""; n is cut to the characters available.
-inline std::string copy_text(std::string_view s, int64_t i, int64_t n) {
+inline std::string_view text_part(std::string_view s, int64_t i, int64_t n) {
   if (i < 1) i = 1;
   const int64_t length = static_cast<int64_t>(s.size());
   if (i > length || n < 1) return {};
   if (n > length - i + 1) n = length - i + 1;
-  return std::string(s.substr(static_cast<size_t>(i - 1), static_cast<size_t>(n)));
+  return s.substr(static_cast<size_t>(i - 1), static_cast<size_t>(n));
+}
+inline std::string copy_text(std::string_view s, int64_t i, int64_t n) {
+  return std::string(text_part(s, i, n));
 }
 
 // Removes n characters from position i: nothing happens when i is below 1 or

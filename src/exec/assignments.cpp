@@ -23,16 +23,23 @@ namespace {
 
 // A string variable takes the expression's text by exchanging buffers: its
 // old buffer is kept as the spare that the next string assignment evaluates
-// into, so that a growing string is not allocated again and again
-// (s = s + "x" in a loop). Taking the spare out while evaluating keeps
-// assignments inside called routines from sharing it.
+// into. An expression that starts with the variable itself and adds to it
+// (s = s + x) is appended to it in place, so that a string grown in a loop
+// is neither copied nor allocated again on every turn. Taking the spare out
+// while evaluating keeps assignments inside called routines from sharing it.
 void assign_string(Runtime& rt, VarStores& stores, int16_t index) {
   std::string text;
   text.swap(rt.spare_text);
   double number = 0;
-  evaluate(rt, number, text);  // the text output, whatever the result kind
+  bool appended = false;
+  // The text output, whatever the result kind.
+  evaluate_append(rt, number, text, stores.strings.find(index), appended);
   check_variable_index(VarType::kString, index);
-  stores.strings.at(index).swap(text);
+  std::string& variable = stores.strings.at(index);
+  if (appended)
+    variable += text;
+  else
+    variable.swap(text);
   rt.spare_text.swap(text);
 }
 

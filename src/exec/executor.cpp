@@ -5,6 +5,7 @@
 #include "base/error.hpp"
 #include "calls/frames.hpp"
 #include "eval/eval_state.hpp"
+#include "eval/evaluator.hpp"
 #include "exec/statements.hpp"
 #include "image/step_budget.hpp"
 
@@ -27,6 +28,9 @@ inline Flow dispatch(Runtime& rt, const StatementInfo* row, int64_t start) {
 }  // namespace
 
 void run_statements(Runtime& rt) {
+  // Routine bodies and continuation blocks may change the variables that
+  // evaluations under way read in place.
+  detach_text_views(rt);
   NestingGuard guard(rt);
   ensure_local_frames(rt);
   CodeStream& c = rt.code;

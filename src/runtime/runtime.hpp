@@ -13,6 +13,7 @@
 #include "calls/call_state.hpp"
 #include "eval/expression_cache.hpp"
 #include "eval/format/format_settings.hpp"
+#include "eval/text_views.hpp"
 #include "exec/console_state.hpp"
 #include "exec/statement_cache.hpp"
 #include "image/loader.hpp"
@@ -113,6 +114,7 @@ struct Runtime : CallState {
   int eval_depth = 0;
   std::string scratch_text;     // the string output of evaluations that want a number
   std::string spare_text;       // a buffer kept for string assignments (exec/assignments.cpp)
+  TextViews text_views;         // string variables that evaluations read in place
   ExpressionCache expressions;  // decoded runs of simple expression tokens
   StatementCache statements;    // decoded statements
 

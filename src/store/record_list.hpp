@@ -49,6 +49,9 @@ class RecordList {
     return items_[static_cast<size_t>(i)];
   }
 
+  // Item i, or null when there is none; raises nothing.
+  T* find(int64_t i) { return i >= 0 && i < count() ? &items_[static_cast<size_t>(i)] : nullptr; }
+
   // Appends n copies of `item` (nothing when n <= 0).
   void append(int64_t n, const T& item) {
     if (n <= 0) return;

@@ -65,6 +65,11 @@ TEST(ExpressionCache, DecodedRunsMatchThePlainReading) {
       {"declare str[0]\nstr[0] = \"ab\"", "str[0] + str(1 + 2)", nullptr},
       {"declare str[0]\nstr[0] = \"ab\"", "{ 1 2 str[0] add }", nullptr},  // text after numbers
       {"declare str[0]\nstr[0] = \"ab\"", "{ str[0] 1 2 add }", nullptr},  // numbers after text
+      // Text arguments that are a variable alone, read without an evaluation.
+      {"declare str[0]\nstr[0] = \"abc\"", "mid(str[0], 2, 1) + left(str[0], 1)", "ba"},
+      {"declare str[0]\nstr[0] = \"abc\"", "len(str[0]) * 10 + asc(str[0])", "127"},
+      {"", "len(str[3])", nullptr},   // a string never declared
+      {"", "len(str[-1])", nullptr},  // an index below the list
       {"",
        "{ 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 "
        "33 add }",
@@ -105,6 +110,25 @@ TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepth) {
       "routine deeper\n"
       "    long[1] = param.long[0]\n"
       "    result call:long deeper(long[2](long[2](long[2](0))) + param.long[0] + 1)\n"
+      "    endroutine\n"
+      "    end\n";
+  const auto decoded = run_program(source, {}, true);
+  const auto plain = run_program(source, {}, false);
+  EXPECT_NE(decoded.err.find("Stack overflow"), std::string::npos) << decoded.err;
+  EXPECT_EQ(decoded.err, plain.err);
+  EXPECT_EQ(decoded.exit_code, plain.exit_code);
+}
+
+// The same through text arguments that are a variable alone.
+TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepthThroughTextArguments) {
+  const char* source =
+      ".code\n"
+      "declare str[0]\n"
+      "print call:long deeper(1)\n"
+      "end\n"
+      "routine deeper\n"
+      "    long[1] = param.long[0]\n"
+      "    result call:long deeper(len(str[0]) + param.long[0] + 1)\n"
       "    endroutine\n"
       "    end\n";
   const auto decoded = run_program(source, {}, true);
