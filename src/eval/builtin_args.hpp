@@ -78,7 +78,7 @@ class TextArg {
   }
 
  private:
-  static constexpr size_t kShortText = std::string().capacity();  // held without a buffer
+  static inline const size_t kShortText = std::string().capacity();  // held without a buffer
 
   Runtime& rt_;
   ResultKind kind_ = ResultKind::Number;
