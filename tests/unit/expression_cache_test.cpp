@@ -112,11 +112,7 @@ TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepth) {
       "    result call:long deeper(long[2](long[2](long[2](0))) + param.long[0] + 1)\n"
       "    endroutine\n"
       "    end\n";
-  const auto decoded = run_program(source, {}, true);
-  const auto plain = run_program(source, {}, false);
-  EXPECT_NE(decoded.err.find("Stack overflow"), std::string::npos) << decoded.err;
-  EXPECT_EQ(decoded.err, plain.err);
-  EXPECT_EQ(decoded.exit_code, plain.exit_code);
+  testing::expect_same_stack_overflow(source);
 }
 
 // The same through text arguments that are a variable alone.
@@ -131,11 +127,7 @@ TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepthThroughTextArguments) {
       "    result call:long deeper(len(str[0]) + param.long[0] + 1)\n"
       "    endroutine\n"
       "    end\n";
-  const auto decoded = run_program(source, {}, true);
-  const auto plain = run_program(source, {}, false);
-  EXPECT_NE(decoded.err.find("Stack overflow"), std::string::npos) << decoded.err;
-  EXPECT_EQ(decoded.err, plain.err);
-  EXPECT_EQ(decoded.exit_code, plain.exit_code);
+  testing::expect_same_stack_overflow(source);
 }
 
 }  // namespace

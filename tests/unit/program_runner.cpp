@@ -1,5 +1,7 @@
 #include "program_runner.hpp"
 
+#include <gtest/gtest.h>
+
 #include "asm/assembler.hpp"
 #include "os/os.hpp"
 #include "runtime/startup.hpp"
@@ -52,6 +54,14 @@ ProgramRun run_image_bytes(const std::vector<uint8_t>& image, std::vector<std::s
 ProgramRun run_program(const std::string& source, std::vector<std::string> args,
                        bool decoded_expressions) {
   return run_image_bytes(tailasm::assemble(source), std::move(args), decoded_expressions);
+}
+
+void expect_same_stack_overflow(const std::string& source) {
+  const auto decoded = run_program(source, {}, true);
+  const auto plain = run_program(source, {}, false);
+  EXPECT_NE(decoded.err.find("Stack overflow"), std::string::npos) << decoded.err;
+  EXPECT_EQ(decoded.err, plain.err);
+  EXPECT_EQ(decoded.exit_code, plain.exit_code);
 }
 
 }  // namespace tailrun::testing

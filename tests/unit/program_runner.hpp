@@ -20,4 +20,8 @@ ProgramRun run_image_bytes(const std::vector<uint8_t>& image, std::vector<std::s
 ProgramRun run_program(const std::string& source, std::vector<std::string> args = {},
                        bool decoded_expressions = true);
 
+// Runs a runaway recursion decoded and plain: both must stop with the stack
+// overflow error at the same statement, with the same exit code.
+void expect_same_stack_overflow(const std::string& source);
+
 }  // namespace tailrun::testing

@@ -264,11 +264,7 @@ TEST(StatementCache, RecursionStopsAtTheSameStatement) {
       "    call deeper(param.long[0] + 1)\n"
       "    endroutine\n"
       "    end\n";
-  const auto decoded = run_program(source, {}, true);
-  const auto plain = run_program(source, {}, false);
-  EXPECT_NE(decoded.err.find("Stack overflow"), std::string::npos) << decoded.err;
-  EXPECT_EQ(decoded.err, plain.err);
-  EXPECT_EQ(decoded.exit_code, plain.exit_code);
+  testing::expect_same_stack_overflow(source);
 }
 
 }  // namespace
