@@ -4,6 +4,7 @@
 #include "eval/numeric_operators.hpp"
 #include "eval/run_value.hpp"
 #include "exec/handlers.hpp"
+#include "exec/loop_step.hpp"
 #include "store/convert.hpp"
 #include "store/element_position.hpp"
 #include "store/var_stores.hpp"
@@ -14,15 +15,22 @@ namespace {
 
 inline double value_of(Runtime& rt, const ExprNode* run) { return evaluate_run(rt, run); }
 
+using Form = const DecodedStatement*;
+
 // Every form but the jumps ends with the stream after the statement.
-inline Flow continue_after(Runtime& rt, const DecodedStatement& d) {
+inline Form continue_after(Runtime& rt, const DecodedStatement& d) {
   rt.code.set_position(d.next);
-  return Flow::Next;
+  return rt.statements.follow(rt, d.next_form, d.next);
+}
+
+inline Form go_to_target(Runtime& rt, const DecodedStatement& d) {
+  rt.code.set_position(d.target);
+  return rt.statements.follow(rt, d.target_form, d.target);
 }
 
 // As the plain assignment: the value first, then the store it goes to.
 template <bool Local>
-TAILRUN_REGCALL Flow assign_variable(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Form assign_variable(Runtime& rt, const DecodedStatement& d) {
   const double v = value_of(rt, d.value);
   const VarType t = static_cast<VarType>(d.type);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
@@ -33,7 +41,7 @@ TAILRUN_REGCALL Flow assign_variable(Runtime& rt, const DecodedStatement& d) {
 // The two commonest types, stored without the type switch (a decoded
 // variable's position is never negative).
 template <bool Local>
-TAILRUN_REGCALL Flow assign_double(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Form assign_double(Runtime& rt, const DecodedStatement& d) {
   const double v = value_of(rt, d.value);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   stores.numeric_store(VarType::kDouble).store_at(static_cast<size_t>(d.position), v);
@@ -41,7 +49,7 @@ TAILRUN_REGCALL Flow assign_double(Runtime& rt, const DecodedStatement& d) {
 }
 
 template <bool Local>
-TAILRUN_REGCALL Flow assign_long(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Form assign_long(Runtime& rt, const DecodedStatement& d) {
   const int32_t v = trunc32(value_of(rt, d.value));
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   stores.numeric_store(static_cast<VarType>(d.type)).store_at(static_cast<size_t>(d.position), v);
@@ -51,7 +59,7 @@ TAILRUN_REGCALL Flow assign_long(Runtime& rt, const DecodedStatement& d) {
 // Subscripts, the element's place (which raises for a bad array or
 // subscript), then the value; Double says the type is known to be double.
 template <bool Double>
-TAILRUN_REGCALL Flow assign_element(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Form assign_element(Runtime& rt, const DecodedStatement& d) {
   double at[8];
   for (int i = 0; i < d.count; ++i) at[i] = value_of(rt, rt.statements.operand_run(d, i));
   const VarType t = Double ? VarType::kDouble : static_cast<VarType>(d.type);
@@ -64,15 +72,14 @@ TAILRUN_REGCALL Flow assign_element(Runtime& rt, const DecodedStatement& d) {
   return continue_after(rt, d);
 }
 
-TAILRUN_REGCALL Flow jump_if_zero(Runtime& rt, const DecodedStatement& d) {
-  rt.code.set_position(value_of(rt, d.value) == 0 ? d.target : d.next);
-  return Flow::Next;
+TAILRUN_REGCALL Form jump_if_zero(Runtime& rt, const DecodedStatement& d) {
+  return value_of(rt, d.value) == 0 ? go_to_target(rt, d) : continue_after(rt, d);
 }
 
 // A branch on a comparison: the run's nesting and steps, its operands in
 // order, and the comparison itself without the -1 or 0 it would give.
 template <uint8_t Op, bool RightConstant>
-TAILRUN_REGCALL Flow jump_unless(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Form jump_unless(Runtime& rt, const DecodedStatement& d) {
   bool holds;
   {
     NestingGuard guard(rt);
@@ -82,8 +89,7 @@ TAILRUN_REGCALL Flow jump_unless(Runtime& rt, const DecodedStatement& d) {
     const double r = RightConstant ? top->value : top->b->fn(rt, *top->b);
     holds = comparison_holds(Op, compare_numbers(l, r));
   }
-  rt.code.set_position(holds ? d.next : d.target);
-  return Flow::Next;
+  return holds ? continue_after(rt, d) : go_to_target(rt, d);
 }
 
 template <uint8_t Op>
@@ -111,19 +117,15 @@ DecodedFn conditional_jump_fn(const DecodedStatement& d) {
   }
 }
 
-TAILRUN_REGCALL Flow jump(Runtime& rt, const DecodedStatement& d) {
-  rt.code.set_position(d.target);
-  return Flow::Next;
-}
+TAILRUN_REGCALL Form jump(Runtime& rt, const DecodedStatement& d) { return go_to_target(rt, d); }
 
-TAILRUN_REGCALL Flow next(Runtime& rt, const DecodedStatement& d) {
-  rt.code.set_position(repeat_loop(rt) ? d.target : d.next);
-  return Flow::Next;
+TAILRUN_REGCALL Form next(Runtime& rt, const DecodedStatement& d) {
+  return repeat_loop(rt) ? go_to_target(rt, d) : continue_after(rt, d);
 }
 
 // The arguments into the next frame's slots, then the call from where the
 // arguments end.
-TAILRUN_REGCALL Flow call(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Form call(Runtime& rt, const DecodedStatement& d) {
   const int32_t next = rt.frames.call_depth + 1;
   for (int k = 0; k < d.count; ++k)
     write_number_slot(rt, next, k, value_of(rt, rt.statements.operand_run(d, k)));
@@ -132,23 +134,23 @@ TAILRUN_REGCALL Flow call(Runtime& rt, const DecodedStatement& d) {
   return continue_after(rt, d);
 }
 
-TAILRUN_REGCALL Flow result(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Form result(Runtime& rt, const DecodedStatement& d) {
   rt.frames.result_number = value_of(rt, d.value);
   rt.frames.result_is_string = false;
   return continue_after(rt, d);
 }
 
-TAILRUN_REGCALL Flow routine_end(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Form routine_end(Runtime& rt, const DecodedStatement& d) {
   rt.code.set_position(d.next);
   leave_frame(rt);
-  return Flow::End;
+  return &StatementCache::end_;
 }
 
 // `x = x + e` and `x = x - e` where e runs no routine, so the order of
 // reading x and evaluating e cannot matter: the sum is made and stored in
 // place, with the run's nesting and steps.
 template <bool Local, bool Double, uint8_t Op, bool RightConstant>
-TAILRUN_REGCALL Flow accumulate(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL Form accumulate(Runtime& rt, const DecodedStatement& d) {
   const size_t pos = static_cast<size_t>(d.position);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   TypedStore& store = stores.numeric_store(static_cast<VarType>(d.type));

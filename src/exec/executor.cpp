@@ -36,11 +36,14 @@ void run_statements(Runtime& rt) {
   CodeStream& c = rt.code;
   for (;;) {
     const int64_t start = c.position();
-    if (const DecodedStatement* found = rt.statements.at(rt, start)) {
-      const DecodedStatement& d = *found;  // forms stay where they are
-      count_steps(rt);
-      rt.statement_start = start;
-      if (d.run(rt, d) == Flow::End) return;
+    if (const DecodedStatement* d = rt.statements.at(rt, start)) {
+      // Form after form while the statements are decoded; forms never move.
+      do {
+        count_steps(rt);
+        rt.statement_start = d->at;
+        d = d->run(rt, *d);
+        if (d == &StatementCache::end_) return;
+      } while (d != nullptr);
       continue;
     }
     uint8_t tag = 0;

@@ -82,9 +82,6 @@ Flow stmt_set_result(Runtime& rt);
 // loops.cpp
 Flow stmt_for(Runtime& rt);
 Flow stmt_next(Runtime& rt);
-// The step of the counted loop statement without its operand: true when the
-// innermost loop runs its body again.
-bool repeat_loop(Runtime& rt);
 Flow stmt_leave(Runtime& rt);
 
 // assignments.cpp

@@ -1,5 +1,4 @@
-// The counted loop: its records live on the ForStack, 20 bytes each: scope,
-// VarType, i16 index, limit (double), step (double).
+// The counted loop (records: exec/loop_step.hpp).
 #include <cmath>
 #include <cstring>
 
@@ -7,13 +6,12 @@
 #include "calls/frames.hpp"
 #include "eval/evaluator.hpp"
 #include "exec/handlers.hpp"
+#include "exec/loop_step.hpp"
 #include "store/convert.hpp"
 
 namespace tailrun {
 
 namespace {
-
-constexpr size_t kLoopRecord = 20;
 
 template <typename T>
 void push(Runtime& rt, const T& v) {
@@ -45,10 +43,6 @@ TypedStore* loop_store(Runtime& rt, uint8_t scope, uint8_t type) {
   if (type < 1 || type > 7) return nullptr;  // strings and the rest are not counted
   VarStores& stores = scope == 1 ? rt.stores.globals : current_locals(rt);
   return &stores.numeric_store(static_cast<VarType>(type));
-}
-
-void pop_record(Runtime& rt) {
-  rt.for_top = rt.for_top >= kLoopRecord ? rt.for_top - kLoopRecord : 0;
 }
 
 // Adds the step with the variable's own width and gives the new value.
@@ -103,42 +97,22 @@ Flow stmt_for(Runtime& rt) {
   const int32_t rel = c.i32();
   if ((step < 0 && start < limit) || (step > 0 && start > limit)) {
     c.move(rel);
-    pop_record(rt);
+    pop_loop_record(rt);
   }
   return Flow::Next;
 }
 
-namespace {
-
-bool keeps_running(Runtime& rt, const LoopRecord& r, double value) {
-  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
-  pop_record(rt);
-  return false;
-}
-
 // Loop variables of other types and scopes.
-[[gnu::noinline]] bool repeat_other(Runtime& rt, const LoopRecord& r) {
+bool repeat_other_loop(Runtime& rt) {
+  const LoopRecord r = top_record(rt);
   double value = 0;
   if (TypedStore* store = loop_store(rt, r.scope, r.type)) {
     const VarType t = static_cast<VarType>(r.type);
     value = advance(*store, t, variable_position(t, r.index), r.step);
   }
-  return keeps_running(rt, r, value);
-}
-
-}  // namespace
-
-bool repeat_loop(Runtime& rt) {
-  if (rt.for_top < kLoopRecord) return false;  // no loop is running
-  const LoopRecord r = top_record(rt);
-  if (r.scope != 1 || (r.type != 3 && r.type != 5) || r.index < 0) return repeat_other(rt, r);
-  // A global long or dword, the commonest: no conversions.
-  TypedStore& store = rt.stores.globals.numeric_store(static_cast<VarType>(r.type));
-  const size_t pos = static_cast<size_t>(r.index) * 4;
-  const uint32_t sum =
-      static_cast<uint32_t>(store.load_at<int32_t>(pos)) + static_cast<uint32_t>(trunc32(r.step));
-  store.store_at(pos, static_cast<int32_t>(sum));
-  return keeps_running(rt, r, static_cast<int32_t>(sum));
+  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
+  pop_loop_record(rt);
+  return false;
 }
 
 Flow stmt_next(Runtime& rt) {
@@ -149,7 +123,7 @@ Flow stmt_next(Runtime& rt) {
 
 Flow stmt_leave(Runtime& rt) {
   rt.code.move(rt.code.i32());
-  pop_record(rt);
+  pop_loop_record(rt);
   return Flow::Next;
 }
 

@@ -22,6 +22,7 @@ bool is_numeric_code(uint8_t type) { return type >= 1 && type <= 7; }
 }  // namespace
 
 const DecodedStatement StatementCache::plain_{};
+const DecodedStatement StatementCache::end_{};
 
 void StatementCache::clear() {
   index_.clear();
@@ -43,6 +44,7 @@ const DecodedStatement* StatementCache::decode_at(Runtime& rt, int64_t position)
     index_[static_cast<size_t>(position)] = &plain_;
     return nullptr;
   }
+  d.at = position;
   d.run = decoded_fn(d);
   const DecodedStatement* form = &forms_.emplace_back(d);
   index_[static_cast<size_t>(position)] = form;

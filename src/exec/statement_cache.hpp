@@ -34,8 +34,12 @@ enum class DecodedKind : uint8_t {
 struct DecodedStatement;
 enum class Flow : uint8_t;
 
-// Runs a form; chosen once for its kind and the type it stores.
-using DecodedFn = Flow(TAILRUN_REGCALL*)(Runtime& rt, const DecodedStatement& d);
+// Runs a form, chosen once for its kind and the type it stores. It leaves
+// the stream where execution goes on and gives the form found there, so
+// the executor runs form after form without looking them up; null when the
+// statement there is read the plain way, StatementCache::end_ when the
+// activation ends.
+using DecodedFn = const DecodedStatement*(TAILRUN_REGCALL*)(Runtime& rt, const DecodedStatement& d);
 
 struct DecodedStatement {
   DecodedFn run;
@@ -45,9 +49,13 @@ struct DecodedStatement {
   int16_t number;         // array number
   uint32_t first;         // first entry in the operand runs
   const ExprNode* value;  // the pure run of the value or condition
+  int64_t at;             // where the statement starts
   int64_t position;       // the variable's byte position; a call's entry
   int64_t next;           // where the stream continues after the statement
   int64_t target;         // where a jump goes
+  // The forms at `next` and `target`, looked up on first use.
+  mutable const DecodedStatement* next_form;
+  mutable const DecodedStatement* target_form;
 };
 
 class StatementCache {
@@ -71,6 +79,19 @@ class StatementCache {
     }
     return decode_at(rt, position);
   }
+
+  // The form at `position`, remembered in `slot`: a form's successor.
+  const DecodedStatement* follow(Runtime& rt, const DecodedStatement*& slot, int64_t position) {
+    const DecodedStatement* form = slot;
+    if (form == nullptr) [[unlikely]] {
+      form = at(rt, position);
+      slot = form = form == nullptr ? &plain_ : form;
+    }
+    return form == &plain_ ? nullptr : form;
+  }
+
+  // What a form gives when its activation ends.
+  static const DecodedStatement end_;
 
   // The pure run that is operand `k` of a form.
   const ExprNode* operand_run(const DecodedStatement& d, int k) const {
