@@ -25,12 +25,14 @@ void check_slot(int k) {
 // Grows the slot stores so that frame `call_depth + 1` has room, as every
 // regular entry into a frame does.
 void grow_slots_for_next_frame(Frames& f) {
-  const int64_t depth = f.call_depth;
-  if (static_cast<int64_t>(f.numbers.size()) - kSlotsPerFrame < depth * kSlotsPerFrame) {
+  // The stores never hold fewer than kInitialSlots, and the depth is bounded
+  // by the nesting limit, so the sizes compare without overflow.
+  const size_t needed = (static_cast<size_t>(f.call_depth) + 1) * kSlotsPerFrame;
+  if (f.numbers.size() < needed) [[unlikely]] {
     f.numbers.resize(f.numbers.size() + kGrowthSlots, 0.0);
     f.refs.resize(f.refs.size() + kGrowthSlots * 3, 0);
   }
-  if (static_cast<int64_t>(f.strings.size()) - kSlotsPerFrame < depth * kSlotsPerFrame)
+  if (f.strings.size() < needed) [[unlikely]]
     f.strings.resize(f.strings.size() + kGrowthSlots);
 }
 

@@ -28,7 +28,8 @@ inline VarStores& current_locals(CallState& cs) {
 // Slot access for frame `frame` (1-based), slot `k` (0 to 10); frame 1 while
 // the main program runs.
 inline size_t slot_index(int32_t frame, int k) {
-  return static_cast<size_t>(int64_t{frame < 1 ? 0 : frame - 1} * kSlotsPerFrame + k);
+  // Unsigned arithmetic wraps as the signed sum cast to size_t would.
+  return static_cast<size_t>(frame < 1 ? 0 : frame - 1) * kSlotsPerFrame + static_cast<size_t>(k);
 }
 inline double read_number_slot(const CallState& cs, int32_t frame, int k) {
   const size_t i = slot_index(frame, k);

@@ -73,6 +73,18 @@ TAILRUN_REGCALL double element(Runtime& rt, const ExprNode& n) {
   return load_number(rt.stores.arrays.numeric_store(t), t, position);
 }
 
+// A double element whose subscripts are lone long variables.
+template <int Count, bool Local0, bool Local1>
+struct DoubleElementOfLongs {
+  static TAILRUN_REGCALL double fn(Runtime& rt, const ExprNode& n) {
+    int32_t at[2];
+    lone_long_subscripts<Count, Local0, Local1>(rt, n.list[0], n.list[Count - 1], at);
+    const int64_t position =
+        numeric_element_position(rt.stores, VarType::kDouble, n.index, at, Count);
+    return rt.stores.arrays.numeric_store(VarType::kDouble).load<double>(position);
+  }
+};
+
 NodeFn element_fn(const FastOp& op) {
   const bool is_double = op.code == static_cast<uint8_t>(VarType::kDouble);
   switch (op.operands) {
@@ -256,6 +268,11 @@ bool reads_variable(const ExprNode* n, bool local, VarType t, int64_t position) 
   return false;
 }
 
+bool is_lone_long(const ExprNode* root, bool& local) {
+  local = root->fn == single_root<local_long>;
+  return local || root->fn == single_root<global_long>;
+}
+
 bool calls_nothing(const ExprNode* n) {
   if (n->fn == call || n->fn == stack_run) return false;
   if (n->a != nullptr && !calls_nothing(n->a)) return false;
@@ -269,6 +286,10 @@ bool calls_nothing(const ExprNode* n) {
 const ExprNode* ExpressionTrees::operand(const FastOp& op, const ExprNode* const* list) {
   ExprNode& n = make();
   n.fn = operand_fn(op);
+  if (op.kind == FastOpKind::Element && op.code == static_cast<uint8_t>(VarType::kDouble))
+    if (const NodeFn fn = lone_long_fn<DoubleElementOfLongs, NodeFn>(
+            op.operands, list[0], op.operands > 1 ? list[1] : nullptr))
+      n.fn = fn;
   n.list = list;
   n.value = op.value;
   n.position = op.position;

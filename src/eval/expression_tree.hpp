@@ -49,6 +49,10 @@ const ExprNode* top_operator(const ExprNode* root, bool& right_constant);
 // (a local one when `local`) as a lone operand.
 bool reads_variable(const ExprNode* n, bool local, VarType t, int64_t position);
 
+// Whether `root` is the run of a lone long or dword variable, a local one
+// when `local` says so (eval/run_value.hpp reads it as an integer).
+bool is_lone_long(const ExprNode* root, bool& local);
+
 // Whether evaluating `n` can run no routine, so nothing it does can change
 // a variable.
 bool calls_nothing(const ExprNode* n);

@@ -18,6 +18,36 @@ namespace tailrun {
   return root->a->fn(rt, *root->a);
 }
 
+// The integer a lone long or dword variable's run reads (is_lone_long).
+inline int32_t lone_long(Runtime& rt, const ExprNode& root, bool local) {
+  VarStores& stores = local ? current_locals(rt) : rt.stores.globals;
+  return stores.numeric_store(static_cast<VarType>(root.code)).load_at<int32_t>(root.offset);
+}
+
+// One or two subscript runs, each a lone long or dword variable (a local one
+// where Local0, Local1 say so), as integers. Such runs nest nothing, so one
+// nesting test serves them all; they count a step each.
+template <int Count, bool Local0, bool Local1>
+[[gnu::always_inline]] inline void lone_long_subscripts(Runtime& rt, const ExprNode* first,
+                                                        const ExprNode* second, int32_t* at) {
+  if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
+  count_steps(rt, Count);
+  at[0] = lone_long(rt, *first, Local0);
+  if constexpr (Count == 2) at[1] = lone_long(rt, *second, Local1);
+}
+
+// Chooses Fn<Count, Local0, Local1> for one or two subscript runs that are
+// lone long variables; null when they are not.
+template <template <int, bool, bool> class Fn, typename F>
+F lone_long_fn(int count, const ExprNode* first, const ExprNode* second) {
+  bool local0 = false, local1 = false;
+  if (count < 1 || count > 2 || !is_lone_long(first, local0)) return nullptr;
+  if (count == 1) return local0 ? Fn<1, true, false>::fn : Fn<1, false, false>::fn;
+  if (!is_lone_long(second, local1)) return nullptr;
+  if (local0) return local1 ? Fn<2, true, true>::fn : Fn<2, true, false>::fn;
+  return local1 ? Fn<2, false, true>::fn : Fn<2, false, false>::fn;
+}
+
 // A user function whose arguments are in the next frame's slots, as the plain
 // reading calls it: the routine runs with the stream after the arguments, its
 // result is taken and the outer function's pending result restored.

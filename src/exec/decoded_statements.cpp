@@ -72,6 +72,29 @@ TAILRUN_REGCALL Form assign_element(Runtime& rt, const DecodedStatement& d) {
   return continue_after(rt, d);
 }
 
+// A double element whose subscripts are lone long variables.
+template <int Count, bool Local0, bool Local1>
+struct AssignDoubleElementOfLongs {
+  static TAILRUN_REGCALL Form fn(Runtime& rt, const DecodedStatement& d) {
+    int32_t at[2];
+    const StatementCache& forms = rt.statements;
+    lone_long_subscripts<Count, Local0, Local1>(rt, forms.operand_run(d, 0),
+                                                forms.operand_run(d, Count - 1), at);
+    const int64_t position =
+        numeric_element_position(rt.stores, VarType::kDouble, d.number, at, Count);
+    const double v = value_of(rt, d.value);
+    rt.stores.arrays.numeric_store(VarType::kDouble).store(position, v);
+    return continue_after(rt, d);
+  }
+};
+
+DecodedFn element_assignment_fn(const DecodedStatement& d, const ExprNode* const* operands) {
+  if (d.type != static_cast<uint8_t>(VarType::kDouble)) return assign_element<false>;
+  const DecodedFn fn = lone_long_fn<AssignDoubleElementOfLongs, DecodedFn>(
+      d.count, operands[0], d.count > 1 ? operands[1] : nullptr);
+  return fn != nullptr ? fn : assign_element<true>;
+}
+
 TAILRUN_REGCALL Form jump_if_zero(Runtime& rt, const DecodedStatement& d) {
   return value_of(rt, d.value) == 0 ? go_to_target(rt, d) : continue_after(rt, d);
 }
@@ -204,15 +227,14 @@ DecodedFn assignment_fn(const DecodedStatement& d) {
 
 }  // namespace
 
-DecodedFn decoded_fn(const DecodedStatement& d) {
+DecodedFn decoded_fn(const DecodedStatement& d, const ExprNode* const* operands) {
   switch (d.kind) {
     case DecodedKind::AssignGlobal:
       return assignment_fn<false>(d);
     case DecodedKind::AssignLocal:
       return assignment_fn<true>(d);
     case DecodedKind::AssignElement:
-      return d.type == static_cast<uint8_t>(VarType::kDouble) ? assign_element<true>
-                                                              : assign_element<false>;
+      return element_assignment_fn(d, operands);
     case DecodedKind::JumpIfZero:
       return conditional_jump_fn(d);
     case DecodedKind::Jump:

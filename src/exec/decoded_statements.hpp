@@ -7,7 +7,7 @@
 namespace tailrun {
 
 // The function that runs form `d` once the executor has counted its step;
-// the stream continues where the form says.
-DecodedFn decoded_fn(const DecodedStatement& d);
+// the stream continues where the form says. `operands` are its operand runs.
+DecodedFn decoded_fn(const DecodedStatement& d, const ExprNode* const* operands);
 
 }  // namespace tailrun

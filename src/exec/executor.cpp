@@ -32,7 +32,6 @@ void run_statements(Runtime& rt) {
   // evaluations under way read in place.
   detach_text_views(rt);
   NestingGuard guard(rt);
-  ensure_local_frames(rt);
   CodeStream& c = rt.code;
   for (;;) {
     const int64_t start = c.position();

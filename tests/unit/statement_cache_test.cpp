@@ -147,6 +147,12 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "    local.short[0] = local.short[0] - 1\n"
       "    result local.double[0] - local.short[0] + not local.short[0]\n"
       "    endroutine\n"
+      "routine local_elements\n"
+      "    declare long[0]\n"
+      "    local.long[0] = 2\n"
+      "    double[7](local.long[0], long[6]) = 9\n"
+      "    result double[7](local.long[0], long[6]) + double[7](long[6], local.long[0])\n"
+      "    endroutine\n"
       "    end\n";
   std::string deep = "long[1] = long[30]";
   for (int i = 0; i < 40; ++i) deep += " + " + std::to_string(i);
@@ -193,6 +199,21 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       {"a sum that overflows a double", "double[4] = 1e308\ndouble[4] = double[4] + 1e308\nprint 1",
        nullptr},
       {"sums into locals", "print call:double locals(10, 70000)", nullptr},
+      {"double elements at long subscripts",
+       "declare double[7](3, 4)\nlong[5] = 2\ndword[5] = 3\nlong[6] = 1\n"
+       "double[7](long[5], dword[5]) = 1.5\n"
+       "double[7](dword[5], long[5]) = double[7](long[5], dword[5]) * 2\n"
+       "double[7](long[6]) = 4\n"
+       "print double[7](long[5], dword[5]) + double[7](dword[5], long[5]), stay\n"
+       "print double[7](long[6]), stay\nprint call:double local_elements()",
+       nullptr},
+      // 107374182 * 5 + 2 elements of 8 bytes are 2^32 bytes: wrapped to 32
+      // bits, the position would be the first element's.
+      {"long subscripts whose position needs more than 32 bits",
+       "declare double[7](3, 4)\ndouble[7](0, 0) = 1.5\nlong[5] = 107374182\nlong[6] = 2\n"
+       "print double[7](long[5], long[6]), stay\nlong[6] = -2147483000\n"
+       "print double[7](long[6], long[6]), stay\ndouble[7](long[5], long[6]) = 1\nprint 1",
+       nullptr},
       {"elements of other types as operands",
        "declare byte[6](3)\nbyte[6](2) = 200\nprint byte[6](long[30] + 1) * 2 + byte[6](2)",
        nullptr},
