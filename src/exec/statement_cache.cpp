@@ -51,6 +51,14 @@ const DecodedStatement* StatementCache::decode_at(Runtime& rt, int64_t position)
   return form;
 }
 
+// A successor's form, remembered in its slot; &plain_ when there is none.
+const DecodedStatement* StatementCache::look_up(Runtime& rt, const DecodedStatement*& slot,
+                                                int64_t position) {
+  const DecodedStatement* form = at(rt, position);
+  slot = form == nullptr ? &plain_ : form;
+  return slot;
+}
+
 // Appends the pure runs of `count` expressions from `at` on; moves `at` past them.
 bool StatementCache::pure_runs(Runtime& rt, int64_t& at, int count) {
   for (int k = 0; k < count; ++k) {

@@ -83,10 +83,8 @@ class StatementCache {
   // The form at `position`, remembered in `slot`: a form's successor.
   const DecodedStatement* follow(Runtime& rt, const DecodedStatement*& slot, int64_t position) {
     const DecodedStatement* form = slot;
-    if (form == nullptr) [[unlikely]] {
-      form = at(rt, position);
-      slot = form = form == nullptr ? &plain_ : form;
-    }
+    if (form == nullptr) [[unlikely]]
+      form = look_up(rt, slot, position);
     return form == &plain_ ? nullptr : form;
   }
 
@@ -100,6 +98,7 @@ class StatementCache {
 
  private:
   const DecodedStatement* decode_at(Runtime& rt, int64_t position);
+  const DecodedStatement* look_up(Runtime& rt, const DecodedStatement*& slot, int64_t position);
   bool decode(Runtime& rt, int64_t position, DecodedStatement& d);
   bool decode_general(Runtime& rt, int64_t position, DecodedStatement& d);
   bool decode_call(Runtime& rt, int64_t at, DecodedStatement& d);
