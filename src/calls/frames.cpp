@@ -22,11 +22,10 @@ void check_slot(int k) {
     raise("Parameter slot " + std::to_string(k) + " outside the 11 slots of a frame");
 }
 
-// Grows the slot stores so that frame `call_depth + 1` has room, as every
-// regular entry into a frame does.
+}  // namespace
+
+// Every regular entry into a frame grows the stores by the same steps.
 void grow_slots_for_next_frame(Frames& f) {
-  // The stores never hold fewer than kInitialSlots, and the depth is bounded
-  // by the nesting limit, so the sizes compare without overflow.
   const size_t needed = (static_cast<size_t>(f.call_depth) + 1) * kSlotsPerFrame;
   if (f.numbers.size() < needed) [[unlikely]] {
     f.numbers.resize(f.numbers.size() + kGrowthSlots, 0.0);
@@ -35,8 +34,6 @@ void grow_slots_for_next_frame(Frames& f) {
   if (f.strings.size() < needed) [[unlikely]]
     f.strings.resize(f.strings.size() + kGrowthSlots);
 }
-
-}  // namespace
 
 Frames::Frames()
     : numbers(kInitialSlots, 0.0), strings(kInitialSlots), refs(kInitialSlots * 3, 0) {}
@@ -98,33 +95,12 @@ void write_ref_slot(CallState& cs, int32_t frame, int k, RefSlot slot) {
   std::memcpy(&refs[at + 1], &slot.index, 2);
 }
 
-void call_routine(CallState& cs, int64_t entry) {
-  CodeStream& c = cs.code;
-  Frames& f = cs.frames;
-  const int64_t back = c.position();
-  const int64_t calling_statement = cs.statement_start;
-  f.return_stack.push_back(static_cast<int32_t>(back));
-  ++f.call_depth;
-  grow_slots_for_next_frame(f);
-  c.set_position(entry + 4);
-  cs.run_body(cs);
-  c.set_position(back);
-  cs.statement_start = calling_statement;  // errors after the call name the caller's statement
-}
-
 void continuation_check(CallState& cs) {
   if (cs.code.u8() == kContinuationMarker && !cs.code.at_end()) {
     cs.run_body(cs);
   } else {
     cs.code.move(-1);
   }
-}
-
-void leave_frame(CallState& cs) {
-  Frames& f = cs.frames;
-  if (f.call_depth <= 0) return;
-  --f.call_depth;
-  if (!f.return_stack.empty()) f.return_stack.pop_back();
 }
 
 }  // namespace tailrun

@@ -52,12 +52,35 @@ void write_ref_slot(CallState& cs, int32_t frame, int k, RefSlot slot);
 // The call protocol: remembers the position, enters the frame (the slot stores
 // grow to hold the frame after it), runs the routine whose entry is `entry`
 // through the state's executor entry, and sets the position back.
-void call_routine(CallState& cs, int64_t entry);
+// Grows the slot stores when frame `call_depth + 1` lacks room.
+void grow_slots_for_next_frame(Frames& f);
+inline void call_routine(CallState& cs, int64_t entry) {
+  CodeStream& c = cs.code;
+  Frames& f = cs.frames;
+  const int64_t back = c.position();
+  const int64_t calling_statement = cs.statement_start;
+  f.return_stack.push_back(static_cast<int32_t>(back));
+  ++f.call_depth;
+  // The stores never hold fewer slots than a frame's, and the depth is
+  // bounded by the nesting limit, so the sizes compare without overflow.
+  const size_t needed = (static_cast<size_t>(f.call_depth) + 1) * kSlotsPerFrame;
+  if (f.numbers.size() < needed || f.strings.size() < needed) [[unlikely]]
+    grow_slots_for_next_frame(f);
+  c.set_position(entry + 4);
+  cs.run_body(cs);
+  c.set_position(back);
+  cs.statement_start = calling_statement;  // errors after the call name the caller's statement
+}
 
 // After a call: a ContinuationMarker runs the block that follows it.
 void continuation_check(CallState& cs);
 
 // Leaving a frame at a routine end; never below the main program.
-void leave_frame(CallState& cs);
+inline void leave_frame(CallState& cs) {
+  Frames& f = cs.frames;
+  if (f.call_depth <= 0) return;
+  --f.call_depth;
+  if (!f.return_stack.empty()) f.return_stack.pop_back();
+}
 
 }  // namespace tailrun
