@@ -143,7 +143,7 @@ DecodedFn conditional_jump_fn(const DecodedStatement& d) {
 TAILRUN_REGCALL Form jump(Runtime& rt, const DecodedStatement& d) { return go_to_target(rt, d); }
 
 TAILRUN_REGCALL Form next(Runtime& rt, const DecodedStatement& d) {
-  return repeat_loop(rt) ? go_to_target(rt, d) : continue_after(rt, d);
+  return repeat_remembered_loop(rt, d.loop) ? go_to_target(rt, d) : continue_after(rt, d);
 }
 
 // The arguments into the next frame's slots, then the call from where the

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/numeric.hpp"
+#include "exec/statement_cache.hpp"
 #include "runtime/runtime.hpp"
 
 namespace tailrun {
@@ -43,6 +44,30 @@ inline bool repeat_loop(Runtime& rt) {
   if (step > 0 ? value <= limit : step < 0 && value >= limit) return true;
   pop_loop_record(rt);
   return false;
+}
+
+// The step through what `cache` remembers of the top record.
+inline bool step_remembered_loop(Runtime& rt, const LoopStepCache& cache) {
+  const int32_t value =
+      static_cast<int32_t>(static_cast<uint32_t>(cache.store->load_at<int32_t>(cache.pos)) +
+                           static_cast<uint32_t>(cache.step));
+  cache.store->store_at(cache.pos, value);
+  if (cache.direction > 0 ? value <= cache.limit : cache.direction < 0 && value >= cache.limit)
+    return true;
+  pop_loop_record(rt);
+  return false;
+}
+
+// repeat_loop, remembering in `cache` what the top record says of a global
+// long or dword variable (exec/loops.cpp).
+bool repeat_loop_remembering(Runtime& rt, LoopStepCache& cache);
+
+// repeat_loop for a decoded loop step: the record it stepped last is still
+// the top one while nothing was pushed since and the top is where it was.
+inline bool repeat_remembered_loop(Runtime& rt, LoopStepCache& cache) {
+  if (cache.store != nullptr && cache.top == rt.for_top && cache.pushes == rt.for_pushes) [[likely]]
+    return step_remembered_loop(rt, cache);
+  return repeat_loop_remembering(rt, cache);
 }
 
 }  // namespace tailrun

@@ -19,6 +19,7 @@ void push(Runtime& rt, const T& v) {
   if (stack.size() < rt.for_top + sizeof(T)) stack.resize(rt.for_top + sizeof(T));
   std::memcpy(&stack[rt.for_top], &v, sizeof(T));
   rt.for_top += sizeof(T);
+  ++rt.for_pushes;
 }
 
 struct LoopRecord {
@@ -113,6 +114,23 @@ bool repeat_other_loop(Runtime& rt) {
   if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
   pop_loop_record(rt);
   return false;
+}
+
+bool repeat_loop_remembering(Runtime& rt, LoopStepCache& cache) {
+  if (rt.for_top >= kLoopRecord) {
+    const LoopRecord r = top_record(rt);
+    if (r.scope == 1 && (r.type == 3 || r.type == 5) && r.index >= 0) {
+      cache.step = trunc32(r.step);
+      cache.store = &rt.stores.globals.numeric_store(static_cast<VarType>(r.type));
+      cache.pos = static_cast<size_t>(r.index) * 4;
+      cache.limit = r.limit;
+      cache.direction = r.step > 0 ? 1 : r.step < 0 ? -1 : 0;
+      cache.top = rt.for_top;
+      cache.pushes = rt.for_pushes;
+      return step_remembered_loop(rt, cache);
+    }
+  }
+  return repeat_loop(rt);
 }
 
 Flow stmt_next(Runtime& rt) {

@@ -33,6 +33,19 @@ enum class DecodedKind : uint8_t {
 
 struct DecodedStatement;
 enum class Flow : uint8_t;
+class TypedStore;
+
+// What a loop step found in the loop record it stepped last, for a global
+// long or dword variable (exec/loop_step.hpp).
+struct LoopStepCache {
+  size_t top = 0;               // the ForStack's top then
+  uint32_t pushes = 0;          // and its count of pushes
+  TypedStore* store = nullptr;  // null while nothing is remembered
+  size_t pos = 0;               // the variable's byte position
+  int32_t step = 0;             // the step, truncated
+  int8_t direction = 0;         // the step's sign: 1, -1, or 0 for zero or not a number
+  double limit = 0;
+};
 
 // Runs a form, chosen once for its kind and the type it stores. It leaves
 // the stream where execution goes on and gives the form found there, so
@@ -56,6 +69,7 @@ struct DecodedStatement {
   // The forms at `next` and `target`, looked up on first use.
   mutable const DecodedStatement* next_form;
   mutable const DecodedStatement* target_form;
+  mutable LoopStepCache loop;  // a loop step's
 };
 
 class StatementCache {

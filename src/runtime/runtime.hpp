@@ -89,6 +89,7 @@ struct Runtime : CallState {
   uint8_t select_current = 0;
   std::vector<uint8_t> for_stack;  // 20-byte loop records; the stack top is for_top
   size_t for_top = 0;
+  uint32_t for_pushes = 0;  // pushes onto the ForStack: a record's bytes change only by one
 
   // Platform hooks, replaced by tests.
   OutputSink* out = nullptr;              // console output; null means standard output

@@ -108,6 +108,18 @@ TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
        "36"},
       {"loop over a single",
        "for single[1], 0, 1, 0.25, d\nb:\nprint single[1], stay\nnext b\nd:", nullptr},
+      // One loop step reached by two loops whose records sit at the same place.
+      {"loop step shared by two loops",
+       "long[3] = 0\nstart:\njumpz long[3], first\nfor dword[2], 7, 3, -2, over\njump body\n"
+       "first:\nfor long[1], 1, 2, 1, over\nbody:\nprint long[1] * 10 + dword[2], stay\n"
+       "next body\nlong[3] = long[3] + 1\njumpz long[3] > 1, start\nover:\nprint 0",
+       nullptr},
+      // After `leave`, the same loop step steps the record below.
+      {"loop step after a leave",
+       "for long[1], 1, 2, 1, d1\nb1:\nfor long[2], 1, 3, 1, d2\nb2:\n"
+       "print long[1] * 10 + long[2], stay\njumpz long[2] = 2, step\nleave step\nstep:\n"
+       "next b2\nd2:\nnext b1\nd1:\nprint 0",
+       nullptr},
       {"loop that does not start", "for long[1], 5, 1, 1, d\nb:\nprint 9\nnext b\nd:\nprint 0",
        "0"},
       {"calls with arguments", "call add3(1, 2.5, 300)\nprint long[5]", nullptr},
