@@ -1,5 +1,8 @@
 #include "exec/decoded_statements.hpp"
 
+#include <cstring>
+#include <type_traits>
+
 #include "calls/frames.hpp"
 #include "eval/numeric_operators.hpp"
 #include "eval/run_value.hpp"
@@ -170,25 +173,36 @@ TAILRUN_REGCALL Form routine_end(Runtime& rt, const DecodedStatement& d) {
 }
 
 // `x = x + e` and `x = x - e` where e runs no routine, so the order of
-// reading x and evaluating e cannot matter: the sum is made and stored in
-// place, with the run's nesting and steps.
+// reading x and evaluating e cannot matter: e is evaluated with the run's
+// nesting and steps, then the sum made and stored in place.
 template <bool Local, bool Double, uint8_t Op, bool RightConstant>
 TAILRUN_REGCALL Form accumulate(Runtime& rt, const DecodedStatement& d) {
   const size_t pos = static_cast<size_t>(d.position);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   TypedStore& store = stores.numeric_store(static_cast<VarType>(d.type));
-  double v;
+  using T = std::conditional_t<Double, double, int32_t>;
+  double r;
   {
     NestingGuard guard(rt);
     count_steps(rt, d.value->op_count);
     const ExprNode* top = d.value->a;
-    const double l = Double ? store.load_at<double>(pos) : store.load_at<int32_t>(pos);
-    v = combine_numbers(rt, Op, l, RightConstant ? top->value : top->b->fn(rt, *top->b));
+    r = RightConstant ? top->value : top->b->fn(rt, *top->b);
   }
-  if constexpr (Double)
-    store.store_at(pos, v);
-  else
-    store.store_at(pos, trunc32(v));
+  const auto sum = [&](T l) {
+    const double v = combine_numbers(rt, Op, l, r);
+    if constexpr (Double)
+      return v;
+    else
+      return trunc32(v);
+  };
+  if (uint8_t* bytes = store.bytes_of<T>(pos)) [[likely]] {
+    T value;
+    std::memcpy(&value, bytes, sizeof(T));
+    value = sum(value);
+    std::memcpy(bytes, &value, sizeof(T));
+  } else {
+    store.store_at(pos, sum(store.load_at<T>(pos)));
+  }
   return continue_after(rt, d);
 }
 

@@ -48,10 +48,16 @@ inline bool repeat_loop(Runtime& rt) {
 
 // The step through what `cache` remembers of the top record.
 inline bool step_remembered_loop(Runtime& rt, const LoopStepCache& cache) {
-  const int32_t value =
-      static_cast<int32_t>(static_cast<uint32_t>(cache.store->load_at<int32_t>(cache.pos)) +
-                           static_cast<uint32_t>(cache.step));
-  cache.store->store_at(cache.pos, value);
+  int32_t value;
+  if (uint8_t* bytes = cache.store->bytes_of<int32_t>(cache.pos)) [[likely]] {
+    std::memcpy(&value, bytes, 4);
+    value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(cache.step));
+    std::memcpy(bytes, &value, 4);
+  } else {
+    value = static_cast<int32_t>(static_cast<uint32_t>(cache.store->load_at<int32_t>(cache.pos)) +
+                                 static_cast<uint32_t>(cache.step));
+    cache.store->store_at(cache.pos, value);
+  }
   if (cache.direction > 0 ? value <= cache.limit : cache.direction < 0 && value >= cache.limit)
     return true;
   pop_loop_record(rt);

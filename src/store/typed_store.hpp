@@ -62,6 +62,12 @@ class TypedStore {
     std::memcpy(at, &value, sizeof(T));
   }
 
+  // The bytes of a T at `pos` when the store holds them all, else null.
+  template <typename T>
+  uint8_t* bytes_of(size_t pos) {
+    return pos + sizeof(T) <= bytes_.size() ? bytes_.data() + pos : nullptr;
+  }
+
   // Appends n zero bytes (nothing when n <= 0); returns the position of the first.
   int64_t append_zeros(int64_t n);
 
