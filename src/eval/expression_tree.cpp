@@ -118,6 +118,17 @@ TAILRUN_REGCALL double binary_constant(Runtime& rt, const ExprNode& n) {
   return combine_numbers(rt, Op, eval(rt, n.a), n.value);
 }
 
+// The same with a lone operand on the left, read in place.
+template <uint8_t Op>
+struct BinaryConstant {
+  template <Leaf L>
+  struct Left {
+    static TAILRUN_REGCALL double fn(Runtime& rt, const ExprNode& n) {
+      return combine_numbers(rt, Op, leaf_value<L>(rt, *n.a), n.value);
+    }
+  };
+};
+
 TAILRUN_REGCALL double binary_any(Runtime& rt, const ExprNode& n) {
   const double l = eval(rt, n.a);
   return combine_numbers(rt, n.code, l, eval(rt, n.b));
@@ -131,11 +142,17 @@ TAILRUN_REGCALL double negate(Runtime& rt, const ExprNode& n) { return -eval(rt,
 struct OperatorFns {
   NodeFn both;
   NodeFn right_constant;
+  NodeFn (*right_constant_leaf)(const ExprNode* left);  // the form for a lone left operand
 };
 
 template <uint8_t Op>
+NodeFn right_constant_leaf(const ExprNode* left) {
+  return by_leaf<BinaryConstant<Op>::template Left, NodeFn>(left);
+}
+
+template <uint8_t Op>
 constexpr OperatorFns fns_of() {
-  return {binary<Op>, binary_constant<Op>};
+  return {binary<Op>, binary_constant<Op>, right_constant_leaf<Op>};
 }
 
 // The operators common enough to have functions of their own.
@@ -164,7 +181,7 @@ OperatorFns operator_fns(uint8_t code) {
     case 65:
       return fns_of<65>();
     default:
-      return {binary_any, nullptr};
+      return {binary_any, nullptr, nullptr};
   }
 }
 
@@ -255,8 +272,10 @@ const ExprNode* top_operator(const ExprNode* root, bool& right_constant) {
   const ExprNode* top = root->a;
   const OperatorFns fns = operator_fns(top->code);
   if (fns.right_constant == nullptr) return nullptr;  // not one with functions of its own
-  if (top->fn != fns.both && top->fn != fns.right_constant) return nullptr;
-  right_constant = top->fn == fns.right_constant;
+  if (top->fn != fns.both && top->fn != fns.right_constant &&
+      top->fn != fns.right_constant_leaf(top->a))
+    return nullptr;
+  right_constant = top->fn != fns.both;
   return top;
 }
 
@@ -266,6 +285,15 @@ bool reads_variable(const ExprNode* n, bool local, VarType t, int64_t position) 
   if (t == VarType::kLong || t == VarType::kDword)
     return n->fn == (local ? local_long : global_long) && n->code == static_cast<uint8_t>(t);
   return false;
+}
+
+Leaf leaf_of(const ExprNode* n) {
+  return n->fn == global_long     ? Leaf::GlobalLong
+         : n->fn == global_double ? Leaf::GlobalDouble
+         : n->fn == local_long    ? Leaf::LocalLong
+         : n->fn == local_double  ? Leaf::LocalDouble
+         : n->fn == parameter<3>  ? Leaf::Parameter
+                                  : Leaf::None;
 }
 
 bool is_lone_long(const ExprNode* root, bool& local) {
@@ -309,7 +337,7 @@ const ExprNode* ExpressionTrees::op_node(uint8_t code, const ExprNode* l, const 
   n.b = r;
   n.fn = fns.both;
   if (r->fn == constant && fns.right_constant != nullptr) {
-    n.fn = fns.right_constant;
+    n.fn = leaf_of(l) == Leaf::None ? fns.right_constant : fns.right_constant_leaf(l);
     n.value = r->value;
   }
   return &n;

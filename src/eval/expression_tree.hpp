@@ -23,6 +23,11 @@ struct ExprNode;
 
 using NodeFn = double(TAILRUN_REGCALL*)(Runtime& rt, const ExprNode& n);
 
+// Lone operands that an operator with a constant on the right, or a
+// conditional jump, reads itself (eval/run_value.hpp's leaf_value) rather
+// than through the operand's function.
+enum class Leaf : uint8_t { None, GlobalLong, GlobalDouble, LocalLong, LocalDouble, Parameter };
+
 struct ExprNode {
   NodeFn fn = nullptr;
   const ExprNode* a = nullptr;            // the left operand, or the run under a guard
@@ -44,6 +49,9 @@ struct ExprNode {
 // themselves; null for any other run. Its left operand is `a`; its right one
 // is `b`, or `value` when `right_constant`.
 const ExprNode* top_operator(const ExprNode* root, bool& right_constant);
+
+// What kind of lone operand node `n` is.
+Leaf leaf_of(const ExprNode* n);
 
 // Whether node `n` reads the double, long or dword variable at `position`
 // (a local one when `local`) as a lone operand.

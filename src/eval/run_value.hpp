@@ -9,6 +9,44 @@
 
 namespace tailrun {
 
+// The value of a lone operand of kind L, read as its function reads it.
+template <Leaf L>
+[[gnu::always_inline]] inline double leaf_value(Runtime& rt, const ExprNode& n) {
+  if constexpr (L == Leaf::GlobalLong)
+    return rt.stores.globals.numeric_store(static_cast<VarType>(n.code)).load_at<int32_t>(n.offset);
+  if constexpr (L == Leaf::GlobalDouble)
+    return rt.stores.globals.numeric_store(VarType::kDouble).load_at<double>(n.offset);
+  if constexpr (L == Leaf::LocalLong)
+    return current_locals(rt)
+        .numeric_store(static_cast<VarType>(n.code))
+        .load_at<int32_t>(n.offset);
+  if constexpr (L == Leaf::LocalDouble)
+    return current_locals(rt).numeric_store(VarType::kDouble).load_at<double>(n.offset);
+  if constexpr (L == Leaf::Parameter)  // a long or dword parameter
+    return round32(read_number_slot(rt, rt.frames.call_depth, n.index));
+  return n.fn(rt, n);
+}
+
+// Chooses Fn<L> for the kind of lone operand `n` is.
+template <template <Leaf> class Fn, typename F>
+F by_leaf(const ExprNode* n) {
+  switch (leaf_of(n)) {
+    case Leaf::GlobalLong:
+      return Fn<Leaf::GlobalLong>::fn;
+    case Leaf::GlobalDouble:
+      return Fn<Leaf::GlobalDouble>::fn;
+    case Leaf::LocalLong:
+      return Fn<Leaf::LocalLong>::fn;
+    case Leaf::LocalDouble:
+      return Fn<Leaf::LocalDouble>::fn;
+    case Leaf::Parameter:
+      return Fn<Leaf::Parameter>::fn;
+    case Leaf::None:
+      break;
+  }
+  return Fn<Leaf::None>::fn;
+}
+
 // Most roots nest one evaluation and count their steps first (those have
 // op_count set): that happens here, inline, before the tree's top node runs.
 [[gnu::always_inline]] inline double evaluate_run(Runtime& rt, const ExprNode* root) {

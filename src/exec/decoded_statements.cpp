@@ -104,14 +104,15 @@ TAILRUN_REGCALL Form jump_if_zero(Runtime& rt, const DecodedStatement& d) {
 
 // A branch on a comparison: the run's nesting and steps, its operands in
 // order, and the comparison itself without the -1 or 0 it would give.
-template <uint8_t Op, bool RightConstant>
+// A lone left operand of kind L is read in place.
+template <uint8_t Op, bool RightConstant, Leaf L = Leaf::None>
 TAILRUN_REGCALL Form jump_unless(Runtime& rt, const DecodedStatement& d) {
   bool holds;
   {
     NestingGuard guard(rt);
     count_steps(rt, d.value->op_count);
     const ExprNode* top = d.value->a;
-    const double l = top->a->fn(rt, *top->a);
+    const double l = leaf_value<L>(rt, *top->a);
     const double r = RightConstant ? top->value : top->b->fn(rt, *top->b);
     holds = comparison_holds(Op, compare_numbers(l, r));
   }
@@ -119,8 +120,17 @@ TAILRUN_REGCALL Form jump_unless(Runtime& rt, const DecodedStatement& d) {
 }
 
 template <uint8_t Op>
-DecodedFn jump_unless_fn(bool right_constant) {
-  return right_constant ? jump_unless<Op, true> : jump_unless<Op, false>;
+struct JumpUnlessConstant {
+  template <Leaf L>
+  struct Left {
+    static constexpr DecodedFn fn = jump_unless<Op, true, L>;
+  };
+};
+
+template <uint8_t Op>
+DecodedFn jump_unless_fn(const ExprNode* top, bool right_constant) {
+  if (!right_constant) return jump_unless<Op, false>;
+  return by_leaf<JumpUnlessConstant<Op>::template Left, DecodedFn>(top->a);
 }
 
 DecodedFn conditional_jump_fn(const DecodedStatement& d) {
@@ -129,17 +139,17 @@ DecodedFn conditional_jump_fn(const DecodedStatement& d) {
   if (top == nullptr || top->code < 60 || top->code > 65) return jump_if_zero;
   switch (top->code) {
     case 60:
-      return jump_unless_fn<60>(right_constant);
+      return jump_unless_fn<60>(top, right_constant);
     case 61:
-      return jump_unless_fn<61>(right_constant);
+      return jump_unless_fn<61>(top, right_constant);
     case 62:
-      return jump_unless_fn<62>(right_constant);
+      return jump_unless_fn<62>(top, right_constant);
     case 63:
-      return jump_unless_fn<63>(right_constant);
+      return jump_unless_fn<63>(top, right_constant);
     case 64:
-      return jump_unless_fn<64>(right_constant);
+      return jump_unless_fn<64>(top, right_constant);
     default:
-      return jump_unless_fn<65>(right_constant);
+      return jump_unless_fn<65>(top, right_constant);
   }
 }
 

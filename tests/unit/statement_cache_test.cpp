@@ -159,6 +159,18 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "    local.short[0] = local.short[0] - 1\n"
       "    result local.double[0] - local.short[0] + not local.short[0]\n"
       "    endroutine\n"
+      "routine lone_operands\n"
+      "    declare long[0]\n"
+      "    declare double[1]\n"
+      "    local.long[0] = param.long[0] * 3\n"
+      "    local.double[1] = local.long[0] / 4 + 0.5\n"
+      "    jumpz local.double[1] > 2, small\n"
+      "    jumpz local.long[0] <= 9, small\n"
+      "    result local.double[1] mod 3 + double[2] * 2 - long[2] mod 4 + param.long[0] - 1\n"
+      "    endroutine\n"
+      "small:\n"
+      "    result local.long[0] - 0.5\n"
+      "    endroutine\n"
       "routine local_elements\n"
       "    declare long[0]\n"
       "    local.long[0] = 2\n"
@@ -190,6 +202,10 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "print long[2] and 6 or 8 xor long[30], stay\nprint long[2] shl 2 shr long[30], stay\n"
        "print long[2] div 2, stay\nprint 3 modinv long[2], stay\nprint double[2] ^ 2, stay\n"
        "print -double[2], stay\nprint not long[2]",
+       nullptr},
+      {"lone operands beside constants",
+       "long[2] = 7\ndouble[2] = 2.5\nprint call:double lone_operands(5), stay\n"
+       "print call:double lone_operands(3), stay\nprint call:double lone_operands(1)",
        nullptr},
       {"mod by zero", "print long[30] mod (long[30] - long[30])", nullptr},
       {"overflow of a sum", "double[2] = 1e308\ndouble[2] = double[2] + double[2]\nprint 1",
