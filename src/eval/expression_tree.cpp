@@ -145,8 +145,11 @@ struct OperatorFns {
   NodeFn (*right_constant_leaf)(const ExprNode* left);  // the form for a lone left operand
 };
 
+// Arithmetic has forms for each kind of lone left operand; comparisons,
+// which conditional jumps make themselves, do not.
 template <uint8_t Op>
 NodeFn right_constant_leaf(const ExprNode* left) {
+  if constexpr (Op >= 60) return nullptr;
   return by_leaf<BinaryConstant<Op>::template Left, NodeFn>(left);
 }
 
@@ -273,7 +276,7 @@ const ExprNode* top_operator(const ExprNode* root, bool& right_constant) {
   const OperatorFns fns = operator_fns(top->code);
   if (fns.right_constant == nullptr) return nullptr;  // not one with functions of its own
   if (top->fn != fns.both && top->fn != fns.right_constant &&
-      top->fn != fns.right_constant_leaf(top->a))
+      (top->fn == nullptr || top->fn != fns.right_constant_leaf(top->a)))
     return nullptr;
   right_constant = top->fn != fns.both;
   return top;
@@ -337,7 +340,8 @@ const ExprNode* ExpressionTrees::op_node(uint8_t code, const ExprNode* l, const 
   n.b = r;
   n.fn = fns.both;
   if (r->fn == constant && fns.right_constant != nullptr) {
-    n.fn = leaf_of(l) == Leaf::None ? fns.right_constant : fns.right_constant_leaf(l);
+    const NodeFn leaf_form = fns.right_constant_leaf(l);
+    n.fn = leaf_form != nullptr ? leaf_form : fns.right_constant;
     n.value = r->value;
   }
   return &n;

@@ -27,24 +27,27 @@ template <Leaf L>
   return n.fn(rt, n);
 }
 
-// Chooses Fn<L> for the kind of lone operand `n` is.
-template <template <Leaf> class Fn, typename F>
+// Chooses Fn<L> for the kind of lone operand `n` is; null for other
+// operands, and for doubles unless Doubles.
+template <template <Leaf> class Fn, typename F, bool Doubles = true>
 F by_leaf(const ExprNode* n) {
   switch (leaf_of(n)) {
     case Leaf::GlobalLong:
       return Fn<Leaf::GlobalLong>::fn;
-    case Leaf::GlobalDouble:
-      return Fn<Leaf::GlobalDouble>::fn;
     case Leaf::LocalLong:
       return Fn<Leaf::LocalLong>::fn;
-    case Leaf::LocalDouble:
-      return Fn<Leaf::LocalDouble>::fn;
     case Leaf::Parameter:
       return Fn<Leaf::Parameter>::fn;
+    case Leaf::GlobalDouble:
+      if constexpr (Doubles) return Fn<Leaf::GlobalDouble>::fn;
+      break;
+    case Leaf::LocalDouble:
+      if constexpr (Doubles) return Fn<Leaf::LocalDouble>::fn;
+      break;
     case Leaf::None:
       break;
   }
-  return Fn<Leaf::None>::fn;
+  return nullptr;
 }
 
 // Most roots nest one evaluation and count their steps first (those have

@@ -127,10 +127,12 @@ struct JumpUnlessConstant {
   };
 };
 
+// Counters, long variables and parameters, are read in place.
 template <uint8_t Op>
 DecodedFn jump_unless_fn(const ExprNode* top, bool right_constant) {
   if (!right_constant) return jump_unless<Op, false>;
-  return by_leaf<JumpUnlessConstant<Op>::template Left, DecodedFn>(top->a);
+  const DecodedFn fn = by_leaf<JumpUnlessConstant<Op>::template Left, DecodedFn, false>(top->a);
+  return fn != nullptr ? fn : jump_unless<Op, true>;
 }
 
 DecodedFn conditional_jump_fn(const DecodedStatement& d) {
