@@ -1,7 +1,9 @@
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
-#include <pthread.h>
-#include <unistd.h>
 
 #include "base/error.hpp"
 #include "os/os.hpp"
@@ -46,23 +48,43 @@ void exit_process(int code) {
   _exit(code);
 }
 
+namespace {
+
+struct StackCall {
+  const std::function<int()>* body;
+  int result;
+  ucontext_t caller;
+};
+StackCall* current_call = nullptr;
+
+void run_stack_call() {
+  StackCall* call = current_call;
+  call->result = (*call->body)();
+}
+
+}  // namespace
+
+// The body runs on a stack of its own in the same thread: switching to it
+// costs no thread to start and schedule, which every program start would pay.
 int run_on_large_stack(const std::function<int()>& body) {
-  struct Call {
-    const std::function<int()>* body;
-    int result;
-  } call{&body, 1};
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, size_t{256} << 20);
-  pthread_t thread;
-  auto entry = [](void* p) -> void* {
-    auto* c = static_cast<Call*>(p);
-    c->result = (*c->body)();
-    return nullptr;
-  };
-  if (pthread_create(&thread, &attr, entry, &call) != 0) return body();
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
+  const size_t size = size_t{256} << 20;
+  void* stack = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) return body();
+  const long page = sysconf(_SC_PAGESIZE);
+  mprotect(stack, static_cast<size_t>(page), PROT_NONE);  // an overflow faults, not corrupts
+  StackCall call{&body, 1, {}};
+  ucontext_t callee;
+  getcontext(&callee);
+  callee.uc_stack.ss_sp = stack;
+  callee.uc_stack.ss_size = size;
+  callee.uc_link = &call.caller;
+  makecontext(&callee, run_stack_call, 0);
+  StackCall* outer = current_call;
+  current_call = &call;
+  swapcontext(&call.caller, &callee);
+  current_call = outer;
+  munmap(stack, size);
   return call.result;
 }
 
