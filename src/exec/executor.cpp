@@ -25,6 +25,19 @@ inline Flow dispatch(Runtime& rt, const StatementInfo* row, int64_t start) {
   return row->fn(rt);
 }
 
+// The statement at `start` read the plain way; false when the activation
+// ends. Out of line, so the loop over decoded forms stays small.
+[[gnu::noinline]] bool run_plain(Runtime& rt, int64_t start) {
+  CodeStream& c = rt.code;
+  uint8_t tag = 0;
+  c.read(tag);
+  if (c.at_end()) return false;  // a tag that is the stream's last byte is not run
+  count_steps(rt);
+  rt.statement_start = start;  // where an error report points
+  const StatementInfo* row = tag == 0 ? find_general_statement(c.u8()) : find_tag_statement(tag);
+  return dispatch(rt, row, start) != Flow::End;
+}
+
 }  // namespace
 
 void run_statements(Runtime& rt) {
@@ -32,9 +45,8 @@ void run_statements(Runtime& rt) {
   // evaluations under way read in place.
   detach_text_views(rt);
   NestingGuard guard(rt);
-  CodeStream& c = rt.code;
   for (;;) {
-    const int64_t start = c.position();
+    const int64_t start = rt.code.position();
     if (const DecodedStatement* d = rt.statements.at(rt, start)) {
       // Form after form while the statements are decoded; forms never move.
       do {
@@ -43,15 +55,9 @@ void run_statements(Runtime& rt) {
         d = d->run(rt, *d);
         if (d == &StatementCache::end_) return;
       } while (d != nullptr);
-      continue;
+    } else if (!run_plain(rt, start)) {
+      return;
     }
-    uint8_t tag = 0;
-    c.read(tag);
-    if (c.at_end()) return;  // a tag that is the stream's last byte is not run
-    count_steps(rt);
-    rt.statement_start = start;  // where an error report points
-    const StatementInfo* row = tag == 0 ? find_general_statement(c.u8()) : find_tag_statement(tag);
-    if (dispatch(rt, row, start) == Flow::End) return;
   }
 }
 
