@@ -129,6 +129,12 @@ struct BinaryConstant {
   };
 };
 
+// `mod` by a whole constant other than 0 and -1: the constant needs no
+// rounding and the remainder no tests.
+TAILRUN_REGCALL double mod_whole(Runtime& rt, const ExprNode& n) {
+  return round32(eval(rt, n.a)) % n.whole;
+}
+
 TAILRUN_REGCALL double binary_any(Runtime& rt, const ExprNode& n) {
   const double l = eval(rt, n.a);
   return combine_numbers(rt, n.code, l, eval(rt, n.b));
@@ -343,6 +349,11 @@ const ExprNode* ExpressionTrees::op_node(uint8_t code, const ExprNode* l, const 
     const NodeFn leaf_form = fns.right_constant_leaf(l);
     n.fn = leaf_form != nullptr ? leaf_form : fns.right_constant;
     n.value = r->value;
+    const bool whole = fits_int32(r->value) && r->value == static_cast<int32_t>(r->value);
+    if (code == 59 && whole && r->value != 0 && r->value != -1) {
+      n.fn = mod_whole;
+      n.whole = static_cast<int32_t>(r->value);
+    }
   }
   return &n;
 }

@@ -42,6 +42,7 @@ struct ExprNode {
   uint8_t code = 0;                       // VarType, parameter type or operator
   uint8_t count = 0;                      // subscripts or arguments
   int16_t index = 0;                      // variable or array number, or parameter slot
+  int32_t whole = 0;                      // a right operand that is a whole constant, as one
 };
 
 // The operator at the top of a run when it is one of those with functions

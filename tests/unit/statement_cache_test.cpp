@@ -207,6 +207,11 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "long[2] = 7\ndouble[2] = 2.5\nprint call:double lone_operands(5), stay\n"
        "print call:double lone_operands(3), stay\nprint call:double lone_operands(1)",
        nullptr},
+      {"mod by whole and fractional constants",
+       "long[2] = -7\nprint long[2] mod 3, stay\nprint long[2] mod -3, stay\n"
+       "print long[2] mod 2.5, stay\nprint (long[2] - 0.5) mod 4, stay\nprint long[2] mod -1",
+       nullptr},
+      {"mod of a value beyond a long", "print long[30] * 1e10 mod 3", nullptr},
       {"mod by zero", "print long[30] mod (long[30] - long[30])", nullptr},
       {"overflow of a sum", "double[2] = 1e308\ndouble[2] = double[2] + double[2]\nprint 1",
        nullptr},
