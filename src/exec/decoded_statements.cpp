@@ -178,6 +178,20 @@ TAILRUN_REGCALL Form result(Runtime& rt, const DecodedStatement& d) {
   return continue_after(rt, d);
 }
 
+// As the plain declaration: a local inside a routine unless the scope flag
+// is set, else a global; the stream is already past the statement.
+TAILRUN_REGCALL Form declare_number(Runtime& rt, const DecodedStatement& d) {
+  const VarType t = static_cast<VarType>(d.type);
+  rt.code.set_position(d.next);
+  if (rt.frames.call_depth > 0 && d.count == 0) {
+    check_variable_index(t, d.number);
+    declare_local(current_locals(rt), t, d.number, 0);
+  } else {
+    rt.stores.declare_scalar(t, d.number, d.count, 0);
+  }
+  return continue_after(rt, d);
+}
+
 TAILRUN_REGCALL Form routine_end(Runtime& rt, const DecodedStatement& d) {
   rt.code.set_position(d.next);
   leave_frame(rt);
@@ -273,6 +287,8 @@ DecodedFn decoded_fn(const DecodedStatement& d, const ExprNode* const* operands)
       return result;
     case DecodedKind::RoutineEnd:
       return routine_end;
+    case DecodedKind::Declare:
+      return declare_number;
   }
   return nullptr;
 }

@@ -154,6 +154,18 @@ bool StatementCache::decode_general(Runtime& rt, int64_t at, DecodedStatement& d
     }
     case kCallSubTag:
       return decode_call(rt, r.position(), d);
+    case kDeclareSubTag: {
+      // The numeric scalars; arrays, texts and objects are read the plain way.
+      if (!r.has(5)) return false;
+      d.count = r.take<uint8_t>();
+      const uint8_t form = r.take<uint8_t>();
+      d.type = r.take<uint8_t>();
+      d.number = r.take<int16_t>();
+      if (form != 1 || !is_numeric_code(d.type)) return false;
+      d.kind = DecodedKind::Declare;
+      d.next = r.position();
+      return true;
+    }
     default:
       return false;
   }

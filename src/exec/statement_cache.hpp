@@ -29,6 +29,7 @@ enum class DecodedKind : uint8_t {
   Call,           // user routine with pure by-value arguments
   Result,         // function result := pure expression
   RoutineEnd,     // leave the frame, end the activation
+  Declare,        // numeric scalar of `type`, index `number`, scope flag `count`
 };
 
 struct DecodedStatement;

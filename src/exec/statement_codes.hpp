@@ -16,6 +16,7 @@ inline constexpr uint8_t kSetResultTag = 14;     // "e"
 inline constexpr uint8_t kAssignLocalTag = 42;   // "ve"
 
 // Sub-tags of the general statement.
+inline constexpr uint8_t kDeclareSubTag = 0;     // "*": scope, form, kind, ...
 inline constexpr uint8_t kCallSubTag = 3;        // count, entry, arguments
 inline constexpr uint8_t kJumpIfZeroSubTag = 4;  // "er"
 inline constexpr uint8_t kJumpSubTag = 5;        // "r"

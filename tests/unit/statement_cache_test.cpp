@@ -58,6 +58,14 @@ TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
       "recurse:\n"
       "    result call:long fib(param.long[0] - 1) + call:long fib(param.long[0] - 2)\n"
       "    endroutine\n"
+      "routine declares\n"
+      "    declare long[1]\n"
+      "    declare global long[7]\n"
+      "    local.long[1] = local.long[1] + param.long[0]\n"
+      "    long[7] = long[7] + 1\n"
+      "    declare long[7]\n"
+      "    result local.long[1] * 100 + long[7]\n"
+      "    endroutine\n"
       "routine fails\n"
       "    declare long[3](2)\n"
       "    long[3](5) = 1\n"
@@ -122,6 +130,11 @@ TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
        nullptr},
       {"loop that does not start", "for long[1], 5, 1, 1, d\nb:\nprint 9\nnext b\nd:\nprint 0",
        "0"},
+      {"declarations of numbers",
+       "long[7] = 3\nprint call:long declares(2), stay\nprint call:long declares(5), stay\n"
+       "double[6] = 1.5\ndeclare double[6]\nprint double[6], stay\nprint long[7]",
+       nullptr},
+      {"declaration of a negative index", "declare long[-2]\nprint 1", nullptr},
       {"calls with arguments", "call add3(1, 2.5, 300)\nprint long[5]", nullptr},
       {"calls that store locals", "call store(21)\nprint long[5]", "42"},
       {"function results", "print call:long fib(12)", "144"},
@@ -295,7 +308,7 @@ TEST(StatementCache, DecodedCodesHaveTheTableLayouts) {
       {kRoutineEndTag, false, "endroutine", ""},  {kSetResultTag, false, "result", "e"},
       {kAssignLocalTag, false, "setlocal", "ve"}, {kCallSubTag, true, "call", "*"},
       {kJumpIfZeroSubTag, true, "jumpz", "er"},   {kJumpSubTag, true, "jump", "r"},
-      {kNextSubTag, true, "next", "r"},
+      {kNextSubTag, true, "next", "r"},           {kDeclareSubTag, true, "declare", "*"},
   };
   for (const Row& r : rows) {
     const StatementInfo* row =
