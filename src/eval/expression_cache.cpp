@@ -204,6 +204,13 @@ FastRun ExpressionCache::decode(Runtime& rt, int64_t position) {
           simple = simple && d.has(1) && d.peek() != kContinuationMarker;
           break;
         }
+        case kTagBuiltin:
+          // A numeric built-in on texts whose arguments compile.
+          if (!d.has(1)) break;
+          op.kind = FastOpKind::Builtin;
+          op.node = texts_.number_call(rt, *this, d, d.take<uint8_t>());
+          simple = op.node != nullptr;
+          break;
         default:
           // Numeric operators; the character-at operator turns the mode to text.
           op.kind = FastOpKind::Operator;
@@ -241,6 +248,7 @@ void ExpressionCache::clear() {
   ops_.clear();
   operand_runs_.clear();
   trees_.clear();
+  texts_.clear();
 }
 
 uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
@@ -262,6 +270,16 @@ uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
     run_index_[static_cast<size_t>(position)] = id;
   }
   return run_index_[static_cast<size_t>(position)];
+}
+
+const ExprNode* ExpressionCache::number_root(Runtime& rt, int64_t position, int64_t& end) {
+  if (decode_depth_ >= kMaxDecodeDepth) return nullptr;
+  ++decode_depth_;
+  const uint32_t id = run_index_at(rt, position);
+  --decode_depth_;
+  if (id == 0 || !runs_[id - 1].pure || !calls_nothing(runs_[id - 1].tree)) return nullptr;
+  end = runs_[id - 1].end;
+  return runs_[id - 1].tree;
 }
 
 // Element and call ops are copied first: a call may decode new runs, which
@@ -309,6 +327,8 @@ inline double ExpressionCache::operand(Runtime& rt, const FastOp& op) {
       return element_value(rt, op);
     case FastOpKind::Call:
       return call_value(rt, op);
+    case FastOpKind::Builtin:
+      return op.node->fn(rt, *op.node);
     case FastOpKind::Operator:
       break;
   }

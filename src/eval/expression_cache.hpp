@@ -18,6 +18,7 @@
 
 #include "eval/expression_tree.hpp"
 #include "eval/fast_ops.hpp"
+#include "eval/text_tree.hpp"
 
 namespace tailrun {
 
@@ -73,6 +74,11 @@ class ExpressionCache {
   // The value of a pure run through its compiled form.
   static double run_value(Runtime& rt, const FastRun& run);
 
+  // The compiled form of the pure run at `position` when it calls nothing,
+  // and where it ends; null otherwise. Compiled built-in calls take their
+  // numeric arguments from here.
+  const ExprNode* number_root(Runtime& rt, int64_t position, int64_t& end);
+
  private:
   uint32_t run_index_at(Runtime& rt, int64_t position);
   FastRun decode(Runtime& rt, int64_t position);
@@ -89,6 +95,7 @@ class ExpressionCache {
   std::vector<FastOp> ops_;
   std::vector<uint32_t> operand_runs_;  // indexes into runs_
   ExpressionTrees trees_;
+  TextTrees texts_;
 };
 
 }  // namespace tailrun

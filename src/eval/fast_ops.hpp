@@ -22,6 +22,7 @@ enum class FastOpKind : uint8_t {
   Parameter,
   Element,
   Call,
+  Builtin,  // a built-in function call compiled with its arguments
   Operator,
 };
 
@@ -34,6 +35,8 @@ struct FastOp {
   double value;      // a constant's value
   int64_t position;  // a variable's byte position, or a call's entry
   int64_t after;     // where a call's arguments end
+  // A built-in call's compiled form (eval/text_tree.hpp).
+  const ExprNode* node;
 };
 
 // A run of simple tokens from one position: its ops, where the stream
