@@ -81,21 +81,30 @@ inline std::string_view without_trailing_spaces(std::string_view s) {
 // `out` becomes `from` with the letters `low` to `high` changed to the other
 // case: a to z for upper case, A to Z for lower case.
 // Sixteen bytes at a time: comparisons of signed bytes leave those of 128 and
-// above, which read as negative, out of the range, as the byte loop does.
+// above, which read as negative, out of the range, as the byte loop does. A
+// text of sixteen bytes or more ends with a block that overlaps the one
+// before it; a shorter one is changed in a block of its own.
 inline void change_case(std::string& out, std::string_view from, char low, char high) {
   using Block = int8_t __attribute__((vector_size(16)));
+  const auto changed = [low, high](Block b) {
+    return b ^ (((b >= static_cast<int8_t>(low)) & (b <= static_cast<int8_t>(high))) & 0x20);
+  };
   const size_t n = from.size();
   out.resize(n);
-  size_t i = 0;
-  for (; i + sizeof(Block) <= n; i += sizeof(Block)) {
-    Block b;
-    std::memcpy(&b, from.data() + i, sizeof b);
-    b ^= ((b >= static_cast<int8_t>(low)) & (b <= static_cast<int8_t>(high))) & 0x20;
-    std::memcpy(out.data() + i, &b, sizeof b);
+  if (n == 0) return;
+  Block b{};
+  if (n < sizeof b) {
+    std::memcpy(&b, from.data(), n);
+    b = changed(b);
+    std::memcpy(out.data(), &b, n);
+    return;
   }
-  for (; i < n; ++i) {
-    const char c = from[i];
-    out[i] = c >= low && c <= high ? static_cast<char>(c ^ 0x20) : c;
+  for (size_t i = 0;; i += sizeof b) {
+    if (i > n - sizeof b) i = n - sizeof b;
+    std::memcpy(&b, from.data() + i, sizeof b);
+    b = changed(b);
+    std::memcpy(out.data() + i, &b, sizeof b);
+    if (i == n - sizeof b) return;
   }
 }
 
