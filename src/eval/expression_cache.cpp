@@ -102,6 +102,16 @@ double parameter_value(const Runtime& rt, uint8_t type, int slot) {
   }
 }
 
+// Whether the token at `at` can start a text: a string variable or
+// constant, or a built-in function.
+bool is_text_start(const std::vector<uint8_t>& bytes, int64_t at) {
+  if (at < 0 || at > static_cast<int64_t>(bytes.size()) - 2) return false;
+  const uint8_t tag = bytes[static_cast<size_t>(at)];
+  if (tag == kTagBuiltin) return true;
+  return (tag == kTagVariable || tag == kTagLocal || tag == kTagConstant) &&
+         bytes[static_cast<size_t>(at) + 1] == static_cast<uint8_t>(VarType::kString);
+}
+
 // Stack effect of an op: how many values it needs and what it leaves.
 int needed(const FastOp& op) {
   if (op.kind != FastOpKind::Operator) return 0;
@@ -218,6 +228,14 @@ FastRun ExpressionCache::decode(Runtime& rt, int64_t position) {
           simple = tag >= 50 && tag <= 74 && !ops.empty();
           break;
       }
+    }
+    if (!simple && is_text_start(bytes, token_start)) {
+      // Two texts compared among the numbers: one op that pushes the result.
+      d.set_position(token_start);
+      op = FastOp{};
+      op.kind = FastOpKind::Builtin;
+      op.node = texts_.comparison(rt, *this, d);
+      simple = op.node != nullptr;
     }
     if (!simple) {
       d.set_position(token_start);

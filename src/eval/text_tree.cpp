@@ -3,6 +3,7 @@
 #include "base/numeric.hpp"
 #include "calls/frames.hpp"
 #include "eval/expression_cache.hpp"
+#include "eval/numeric_operators.hpp"
 #include "eval/run_value.hpp"
 #include "eval/text_edit.hpp"
 #include "eval/tokens.hpp"
@@ -15,8 +16,7 @@ namespace tailrun {
 
 namespace {
 
-constexpr int kMaxTextDepth = 16;    // deeper text arguments are read the plain way
-constexpr int kMaxPendingTexts = 8;  // texts one argument may hold before joining them
+constexpr int kMaxTextDepth = 16;  // deeper text arguments are read the plain way
 constexpr int kMaxTextTokens = 64;
 
 // Built-in function codes compiled here.
@@ -33,6 +33,8 @@ enum : uint8_t {
   kTrimTrailing = 18,
   kPosition = 19,
   kConcatenation = 54,
+  kEqual = 60,
+  kLessOrEqual = 65,
 };
 
 inline std::string_view text_of(Runtime& rt, const TextNode* n) { return n->fn(rt, *n); }
@@ -126,6 +128,15 @@ TAILRUN_REGCALL double position_in_whole(Runtime& rt, const ExprNode& n) {
   return static_cast<double>(position_of(part, text));
 }
 
+// Two texts and the comparison after them, read inline: their tokens count
+// in the evaluation around them; the numbers inside their built-ins nest.
+TAILRUN_REGCALL double compared(Runtime& rt, const ExprNode& n) {
+  count_steps(rt, n.args->steps);
+  const std::string_view left = text_of(rt, n.args->text[0]);
+  const int c = left.compare(text_of(rt, n.args->text[1]));  // byte-wise, unsigned
+  return comparison_holds(n.code, c) ? -1 : 0;
+}
+
 // A numeric argument: a pure run that calls nothing, or null.
 const ExprNode* number_arg(Runtime& rt, ExpressionCache& cache, ImageReader& d) {
   int64_t end = 0;
@@ -136,29 +147,25 @@ const ExprNode* number_arg(Runtime& rt, ExpressionCache& cache, ImageReader& d) 
 
 }  // namespace
 
-// One text argument up to its end tag: variables, constants, text built-ins
-// and concatenations, leaving exactly one text.
-const TextNode* TextTrees::text_root(Runtime& rt, ExpressionCache& cache, ImageReader& d) {
-  if (depth_ >= kMaxTextDepth) return nullptr;
+// Reads text tokens (variables, constants, text built-ins, concatenations)
+// onto `stack` up to the first other token, which it reads too and gives;
+// -1 when a token does not compile or the texts do not fit.
+int TextTrees::read_texts(Runtime& rt, ExpressionCache& cache, ImageReader& d, Texts& texts) {
+  if (depth_ >= kMaxTextDepth) return -1;
   struct Depth {
     int& depth;
     explicit Depth(int& d) : depth(++d) {}
     ~Depth() { --depth; }
   } nested(depth_);
-  const TextNode* stack[kMaxPendingTexts];
-  int n = 0;
-  int tokens = 0;
   for (;;) {
-    if (!d.has(1)) return nullptr;
+    if (!d.has(1)) return -1;
     const uint8_t tag = d.take<uint8_t>();
-    if (tag == kEndTag) break;
-    if (++tokens > kMaxTextTokens) return nullptr;
+    if (++texts.tokens > kMaxTextTokens) return -1;
     const TextNode* node = nullptr;
     switch (tag) {
       case kTagVariable:
       case kTagLocal: {
-        if (!d.has(3) || d.take<uint8_t>() != static_cast<uint8_t>(VarType::kString))
-          return nullptr;
+        if (!d.has(3) || d.take<uint8_t>() != static_cast<uint8_t>(VarType::kString)) return -1;
         TextNode& v = make();
         v.fn = tag == kTagVariable ? global_text : local_text;
         v.index = d.take<int16_t>();
@@ -166,10 +173,9 @@ const TextNode* TextTrees::text_root(Runtime& rt, ExpressionCache& cache, ImageR
         break;
       }
       case kTagConstant: {
-        if (!d.has(3) || d.take<uint8_t>() != static_cast<uint8_t>(VarType::kString))
-          return nullptr;
+        if (!d.has(3) || d.take<uint8_t>() != static_cast<uint8_t>(VarType::kString)) return -1;
         const int16_t length = d.take<int16_t>();  // a negative length reads as empty
-        if (length > 2048 || !d.has(length > 0 ? length : 0)) return nullptr;
+        if (length > 2048 || !d.has(length > 0 ? length : 0)) return -1;
         TextNode& c = make();
         c.fn = constant_text;
         for (int16_t i = 0; i < length; ++i)
@@ -178,30 +184,51 @@ const TextNode* TextTrees::text_root(Runtime& rt, ExpressionCache& cache, ImageR
         break;
       }
       case kTagBuiltin:
-        if (!d.has(1)) return nullptr;
+        if (!d.has(1)) return -1;
         node = text_call(rt, cache, d, d.take<uint8_t>());
         break;
       case kConcatenation: {
-        if (n < 2) return nullptr;
+        if (texts.count < 2) return -1;
         TextNode& j = make();
         j.fn = joined;
-        j.text = stack[n - 2];
-        j.right = stack[n - 1];
-        stack[--n - 1] = &j;
+        j.text = texts.stack[texts.count - 2];
+        j.right = texts.stack[texts.count - 1];
+        texts.stack[--texts.count - 1] = &j;
         continue;
       }
       default:
-        return nullptr;
+        --texts.tokens;  // the token after the texts
+        return tag;
     }
-    if (node == nullptr || n == kMaxPendingTexts) return nullptr;
-    stack[n++] = node;
+    if (node == nullptr || texts.count == kMaxPendingTexts) return -1;
+    texts.stack[texts.count++] = node;
   }
-  if (n != 1) return nullptr;
+}
+
+// One text argument up to its end tag, leaving exactly one text.
+const TextNode* TextTrees::text_root(Runtime& rt, ExpressionCache& cache, ImageReader& d) {
+  Texts texts;
+  if (read_texts(rt, cache, d, texts) != kEndTag || texts.count != 1) return nullptr;
   TextNode& root = make();
   root.fn = argument;
-  root.text = stack[0];
-  root.op_count = static_cast<uint16_t>(tokens);
+  root.text = texts.stack[0];
+  root.op_count = static_cast<uint16_t>(texts.tokens);
   return &root;
+}
+
+const ExprNode* TextTrees::comparison(Runtime& rt, ExpressionCache& cache, ImageReader& d) {
+  Texts texts;
+  const int op = read_texts(rt, cache, d, texts);
+  if (op < kEqual || op > kLessOrEqual || texts.count != 2) return nullptr;
+  BuiltinArgs& args = args_.emplace_back();
+  args.text[0] = texts.stack[0];
+  args.text[1] = texts.stack[1];
+  args.steps = static_cast<uint16_t>(texts.tokens);  // the operator is the op's own step
+  ExprNode& node = calls_.emplace_back();
+  node.fn = compared;
+  node.code = static_cast<uint8_t>(op);
+  node.args = &args;
+  return &node;
 }
 
 // A text built-in inside a text argument, its code read.

@@ -2,7 +2,8 @@
 // built-in on texts (asc, len, instr) becomes one node of a numeric tree
 // (eval/expression_tree.hpp), so the run around it stays pure; its text
 // arguments become trees of text nodes: variables, constants, concatenations
-// and the text built-ins that cut, trim or change the case of a text.
+// and the text built-ins that cut, trim or change the case of a text. Two
+// such texts compared inside an expression become one numeric node too.
 //
 // Each argument is an evaluation of its own, as the plain reading does it: it
 // nests one level and counts the steps of its tokens before they run, and the
@@ -47,6 +48,7 @@ struct TextNode {
 struct BuiltinArgs {
   const TextNode* text[2] = {};
   const ExprNode* number = nullptr;
+  uint16_t steps = 0;  // tokens read inline, besides the op's own
 };
 
 // The compiled calls of one ExpressionCache. Nodes never move once made.
@@ -64,7 +66,22 @@ class TextTrees {
   // arguments come from `cache` as compiled pure runs.
   const ExprNode* number_call(Runtime& rt, ExpressionCache& cache, ImageReader& d, uint8_t code);
 
+  // The node of two texts compared inline, as an expression may hold them
+  // among its numbers: the texts' tokens and the comparison from the
+  // reader's position on, with the reader moved past them; null, with the
+  // reader anywhere, when they are not such texts.
+  const ExprNode* comparison(Runtime& rt, ExpressionCache& cache, ImageReader& d);
+
  private:
+  static constexpr int kMaxPendingTexts = 8;  // texts read before joining them
+
+  struct Texts {
+    const TextNode* stack[kMaxPendingTexts];
+    int count = 0;
+    int tokens = 0;
+  };
+
+  int read_texts(Runtime& rt, ExpressionCache& cache, ImageReader& d, Texts& texts);
   const TextNode* text_root(Runtime& rt, ExpressionCache& cache, ImageReader& d);
   const TextNode* text_call(Runtime& rt, ExpressionCache& cache, ImageReader& d, uint8_t code);
   TextNode& make() { return nodes_.emplace_back(); }

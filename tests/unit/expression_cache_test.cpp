@@ -144,7 +144,28 @@ TEST(ExpressionCache, DecodedRunsMatchThePlainReading) {
       {kText, "len({ str[0] 1 })", "0"},          // a number last
       {kText, "len({ 1 str[0] })", "40"},         // a number before the text
       {kText, "len({ str[0] str[0] eq })", "0"},  // a comparison
-      {kText, "call:long texts()", "12329"},      // local texts
+      {kText, "call:long texts()", "12329"},
+      // Texts compared among numbers.
+      {kText,
+       "(mid(str[0], 2, 1) = \"a\") * 100 + (mid(str[0], 2, 1) <> \"a\") * 10 + "
+       "(str[0] > ucase(str[0]))",
+       "-101"},
+      {kText,
+       "(str[0] < ucase(str[0])) + (\"ab\" < \"abc\") * 10 + (\"abc\" >= \"abd\") * 100 + "
+       "(\"b\" <= \"b\") * 1000",
+       "-1010"},
+      {kText, "(chr(200) > \"a\") + (chr(0) < \"\") * 10 + (\"\" = \"\") * 100", "-101"},
+      {kText, "1 + (mid(str[0], 1, 1) = \"P\") * 10 + len(str[0]) + (str[0] <> \"\")", "30"},
+      {kText, "ucase(str[0]) + \"X\" = ucase(str[0] + \"x\")", "-1"},
+      {kText, "{ \"a\" \"b\" \"b\" eq }", "-1"},  // a text left beside the comparison
+      {kText, "{ \"a\" eq }", "0"},               // one text: nothing is pushed
+      {kText, "{ 1 \"a\" \"a\" eq and }", "1"},
+      {kText, "{ 5 \"a\" \"b\" lt }", "5"},  // the bottom number is the result
+      {kText, "{ \"a\" \"a\" eq \"b\" add }", "b"},
+      {kText, "{ \"a\" \"b\" add \"ab\" eq }", "-1"},
+      {kText, "mid(str[9], 1, 1) = \"a\"", nullptr},
+      {kText, "mid(str[0], 1e10, 1) = \"\"", nullptr},
+      {kText, "\"\" = mid(str[0], 1, 1 / 0)", nullptr},  // local texts
       {kText, "asc(mid(str[0], call:long change(), 1)) + len(str[0])", "104"},
       {kText, "instr(1, str[0], mid(str[0], call:long change(), 3))", "2"},
       {kText,

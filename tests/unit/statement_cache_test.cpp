@@ -203,6 +203,11 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "declare str[1]\nstr[1] = \"abc\"\njumpz asc(mid(str[1], long[30], 1)) = 98, skip\n"
        "print len(str[1] + str[1]), stay\nskip:\nprint instr(str[1], \"c\", 0)",
        "3"},
+      {"texts compared that jumps branch on",
+       "declare str[1]\nstr[1] = \"abc\"\njumpz mid(str[1], long[30], 1) = \"a\", skip\n"
+       "print ucase(str[1]) < str[1], stay\nskip:\nlong[4] = long[4] + (str[1] <> \"\")\n"
+       "print long[4]",
+       "-1-1"},
       {"an error in a built-in's argument",
        "declare str[1]\nlong[4] = len(mid(str[1], 1 / (long[30] - 1), 2))\nprint long[4]", nullptr},
       {"a text that is not there", "long[4] = long[4] + len(str[12])\nprint long[4]", nullptr},
