@@ -279,6 +279,11 @@ uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
   uint32_t& slot = run_index_[static_cast<size_t>(position)];
   if (slot == 0) {
     FastRun run = decode(rt, position);
+    if (run.op_count == 0 && is_text_start(rt.code.bytes(), position)) {
+      ImageReader d(rt.code.bytes(), position);
+      run.text = texts_.expression(rt, *this, d);
+      if (run.text != nullptr) run.text_end = d.position();
+    }
     const uint32_t id = static_cast<uint32_t>(runs_.size()) + 1;
     // The operands' runs were decoded first, so their trees are there.
     if (run.pure)

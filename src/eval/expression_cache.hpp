@@ -74,6 +74,15 @@ class ExpressionCache {
   // The value of a pure run through its compiled form.
   static double run_value(Runtime& rt, const FastRun& run);
 
+  // The text expression at `position` when it compiles whole, and where it
+  // ends; null otherwise.
+  const TextNode* text_at(Runtime& rt, int64_t position, int64_t& end) {
+    const FastRun* run = run_at(rt, position);
+    if (run == nullptr || run->text == nullptr) return nullptr;
+    end = run->text_end;
+    return run->text;
+  }
+
   // The compiled form of the pure run at `position` when it calls nothing,
   // and where it ends; null otherwise. Compiled built-in calls take their
   // numeric arguments from here.

@@ -7,6 +7,7 @@
 namespace tailrun {
 
 struct ExprNode;
+struct TextNode;
 
 // The values one evaluation can hold on its stack.
 inline constexpr int kEvalStackCapacity = 32;
@@ -49,6 +50,10 @@ struct FastRun {
   bool pure = false;
   int64_t end = 0;
   const ExprNode* tree = nullptr;  // a pure run's compiled form
+  // A run of no ops that starts a text expression compiled whole
+  // (eval/text_tree.hpp), and where that expression's end tag ends.
+  const TextNode* text = nullptr;
+  int64_t text_end = 0;
 };
 
 }  // namespace tailrun

@@ -66,6 +66,14 @@ class TextTrees {
   // arguments come from `cache` as compiled pure runs.
   const ExprNode* number_call(Runtime& rt, ExpressionCache& cache, ImageReader& d, uint8_t code);
 
+  // The root of the text expression at the reader's position, up to its
+  // end tag, with the reader moved past it; null, with the reader anywhere,
+  // when it does not compile. It nests and counts its steps as evaluating
+  // the expression does.
+  const TextNode* expression(Runtime& rt, ExpressionCache& cache, ImageReader& d) {
+    return text_root(rt, cache, d);
+  }
+
   // The node of two texts compared inline, as an expression may hold them
   // among its numbers: the texts' tokens and the comparison from the
   // reader's position on, with the reader moved past them; null, with the

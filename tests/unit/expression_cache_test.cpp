@@ -145,6 +145,19 @@ TEST(ExpressionCache, DecodedRunsMatchThePlainReading) {
       {kText, "len({ 1 str[0] })", "40"},         // a number before the text
       {kText, "len({ str[0] str[0] eq })", "0"},  // a comparison
       {kText, "call:long texts()", "12329"},
+      // Text expressions compiled whole, and as arguments of built-ins read the plain way.
+      {kText, "ucase(mid(str[0], long[1], 5)) + lcase(left(str[0], 4))", "Y BOXpack"},
+      {kText, "ucase(str[9])", nullptr},
+      {kText, "insert(ucase(left(str[0], 4)), str[0], 1 + long[1])",
+       "Pack myPACK box with five dozen liquor jugs!"},
+      {kText, "mid(ucase(str[0]) + str[0], call:long change(), 3)", "ACK"},
+      {kText, "insert(ucase(left(str[0], 3)), str[0], call:long change())",
+       "PPACack my box with five dozen liquor jugs!"},
+      // Compiled arguments that lie in the variable a call changes.
+      {kText, "insert(left(str[0], 3), mid(str[0], 2, 99), call:long change())",
+       "aPacck my box with five dozen liquor jugs!"},
+      {kText, "replace(str[0] + \"\", \"o\", ucase(mid(str[0], 1, 2)))",
+       "Pack my bPAx with five dPAzen liquPAr jugs!"},
       // Texts compared among numbers.
       {kText,
        "(mid(str[0], 2, 1) = \"a\") * 100 + (mid(str[0], 2, 1) <> \"a\") * 10 + "

@@ -208,6 +208,11 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "print ucase(str[1]) < str[1], stay\nskip:\nlong[4] = long[4] + (str[1] <> \"\")\n"
        "print long[4]",
        "-1-1"},
+      {"text assignments",
+       "declare str[1]\ndeclare str[2]\nstr[1] = \"ab\"\nstr[2] = ucase(str[1]) + str[2]\n"
+       "str[2] = str[2] + lcase(str[2])\nstr[1] = mid(str[2] + str[1], 2, 3)\n"
+       "str[1] = mid(str[1], 2, 9)\nprint str[2] + \"/\" + str[1]",
+       "ABab/ab"},
       {"an error in a built-in's argument",
        "declare str[1]\nlong[4] = len(mid(str[1], 1 / (long[30] - 1), 2))\nprint long[4]", nullptr},
       {"a text that is not there", "long[4] = long[4] + len(str[12])\nprint long[4]", nullptr},
