@@ -219,6 +219,7 @@ FastRun ExpressionCache::decode(Runtime& rt, int64_t position) {
           if (!d.has(1)) break;
           op.kind = FastOpKind::Builtin;
           op.node = texts_.number_call(rt, *this, d, d.take<uint8_t>());
+          op.position = token_start;
           simple = op.node != nullptr;
           break;
         default:
@@ -235,7 +236,9 @@ FastRun ExpressionCache::decode(Runtime& rt, int64_t position) {
       op = FastOp{};
       op.kind = FastOpKind::Builtin;
       op.node = texts_.comparison(rt, *this, d);
+      op.position = token_start;
       simple = op.node != nullptr;
+      if (simple) op.operands = op.node->count;
     }
     if (!simple) {
       d.set_position(token_start);
@@ -358,14 +361,20 @@ inline double ExpressionCache::operand(Runtime& rt, const FastOp& op) {
   return 0;
 }
 
-void ExpressionCache::replay(Runtime& rt, EvalState& s, const FastRun& run) {
-  for (uint32_t i = run.first_op; i < run.first_op + run.op_count; ++i) {
+int64_t ExpressionCache::replay(Runtime& rt, EvalState& s, const FastRun& run) {
+  const uint32_t end = run.first_op + run.op_count;
+  for (uint32_t i = run.first_op; i < end; ++i) {
     const FastOp& op = ops_[i];  // not used after a call, which may move it
-    if (op.kind == FastOpKind::Operator)
+    if (op.kind == FastOpKind::Operator) {
       apply_numeric_operator(rt, s, op.code);
-    else
+    } else if (op.kind == FastOpKind::Builtin && s.sc + op.operands > kEvalStackCapacity) {
+      count_steps(rt, -int64_t{end - i});  // the plain reading counts them
+      return op.position;
+    } else {
       s.push_number(operand(rt, op));
+    }
   }
+  return -1;
 }
 
 double ExpressionCache::run_value(Runtime& rt, const FastRun& run) {

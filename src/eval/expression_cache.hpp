@@ -62,8 +62,12 @@ class ExpressionCache {
   // are decoded.
   const ExprNode* pure_tree(uint32_t id) const { return runs_[id - 1].tree; }
 
-  // Replays a run's ops onto the evaluation stacks.
-  void replay(Runtime& rt, EvalState& s, const FastRun& run);
+  // Replays a run's ops onto the evaluation stacks. Texts compared among
+  // the numbers that would not fit on the text stack above the texts there
+  // are left to the plain reading, which raises the stack's error where it
+  // fills: gives the position of their first token, with the steps of the
+  // ops not replayed given back; -1 when every op was replayed.
+  int64_t replay(Runtime& rt, EvalState& s, const FastRun& run);
 
   // The value of a pure run, on a stack of its own.
   double evaluate_pure(Runtime& rt, const FastRun& run);

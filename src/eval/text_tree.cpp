@@ -148,7 +148,7 @@ const ExprNode* number_arg(Runtime& rt, ExpressionCache& cache, ImageReader& d) 
 }  // namespace
 
 // Reads text tokens (variables, constants, text built-ins, concatenations)
-// onto `stack` up to the first other token, which it reads too and gives;
+// onto `texts` up to the first other token, which it reads too and gives;
 // -1 when a token does not compile or the texts do not fit.
 int TextTrees::read_texts(Runtime& rt, ExpressionCache& cache, ImageReader& d, Texts& texts) {
   if (depth_ >= kMaxTextDepth) return -1;
@@ -202,11 +202,12 @@ int TextTrees::read_texts(Runtime& rt, ExpressionCache& cache, ImageReader& d, T
     }
     if (node == nullptr || texts.count == kMaxPendingTexts) return -1;
     texts.stack[texts.count++] = node;
+    if (texts.count > texts.most) texts.most = texts.count;
   }
 }
 
-// One text argument up to its end tag, leaving exactly one text.
-const TextNode* TextTrees::text_root(Runtime& rt, ExpressionCache& cache, ImageReader& d) {
+// A text expression up to its end tag, leaving exactly one text.
+const TextNode* TextTrees::expression(Runtime& rt, ExpressionCache& cache, ImageReader& d) {
   Texts texts;
   if (read_texts(rt, cache, d, texts) != kEndTag || texts.count != 1) return nullptr;
   TextNode& root = make();
@@ -227,6 +228,7 @@ const ExprNode* TextTrees::comparison(Runtime& rt, ExpressionCache& cache, Image
   ExprNode& node = calls_.emplace_back();
   node.fn = compared;
   node.code = static_cast<uint8_t>(op);
+  node.count = static_cast<uint8_t>(texts.most);
   node.args = &args;
   return &node;
 }
@@ -239,12 +241,12 @@ const TextNode* TextTrees::text_call(Runtime& rt, ExpressionCache& cache, ImageR
     case kLeft:
     case kRight:
       n.fn = code == kLeft ? left_part : last_part;
-      n.text = text_root(rt, cache, d);
+      n.text = expression(rt, cache, d);
       n.first = n.text != nullptr ? number_arg(rt, cache, d) : nullptr;
       return n.first != nullptr ? &n : nullptr;
     case kMid:
       n.fn = middle_part;
-      n.text = text_root(rt, cache, d);
+      n.text = expression(rt, cache, d);
       n.first = n.text != nullptr ? number_arg(rt, cache, d) : nullptr;
       n.second = n.first != nullptr ? number_arg(rt, cache, d) : nullptr;
       return n.second != nullptr ? &n : nullptr;
@@ -260,7 +262,7 @@ const TextNode* TextTrees::text_call(Runtime& rt, ExpressionCache& cache, ImageR
              : code == kLowerCase   ? changed_case<'A', 'Z'>
              : code == kTrimLeading ? trimmed_leading
                                     : trimmed_trailing;
-      n.text = text_root(rt, cache, d);
+      n.text = expression(rt, cache, d);
       return n.text != nullptr ? &n : nullptr;
     default:
       return nullptr;
@@ -276,7 +278,7 @@ const ExprNode* TextTrees::number_call(Runtime& rt, ExpressionCache& cache, Imag
     case kAsc:
     case kLen:
       call.fn = code == kAsc ? code_of_first : length_of;
-      args.text[0] = text_root(rt, cache, d);
+      args.text[0] = expression(rt, cache, d);
       return args.text[0] != nullptr ? &call : nullptr;
     case kPosition: {
       // The kind of the third argument tells the two forms apart.
@@ -284,14 +286,14 @@ const ExprNode* TextTrees::number_call(Runtime& rt, ExpressionCache& cache, Imag
       if (const ExprNode* number = number_arg(rt, cache, d)) {
         call.fn = position_after_start;
         args.number = number;
-        args.text[0] = text_root(rt, cache, d);
-        args.text[1] = args.text[0] != nullptr ? text_root(rt, cache, d) : nullptr;
+        args.text[0] = expression(rt, cache, d);
+        args.text[1] = args.text[0] != nullptr ? expression(rt, cache, d) : nullptr;
         return args.text[1] != nullptr ? &call : nullptr;
       }
       d.set_position(start);
       call.fn = position_in_whole;
-      args.text[0] = text_root(rt, cache, d);
-      args.text[1] = args.text[0] != nullptr ? text_root(rt, cache, d) : nullptr;
+      args.text[0] = expression(rt, cache, d);
+      args.text[1] = args.text[0] != nullptr ? expression(rt, cache, d) : nullptr;
       args.number = args.text[1] != nullptr ? number_arg(rt, cache, d) : nullptr;
       return args.number != nullptr ? &call : nullptr;
     }

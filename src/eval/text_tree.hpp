@@ -3,7 +3,8 @@
 // (eval/expression_tree.hpp), so the run around it stays pure; its text
 // arguments become trees of text nodes: variables, constants, concatenations
 // and the text built-ins that cut, trim or change the case of a text. Two
-// such texts compared inside an expression become one numeric node too.
+// such texts compared inside an expression become one numeric node too, and
+// a text expression made of them alone is evaluated through its nodes.
 //
 // Each argument is an evaluation of its own, as the plain reading does it: it
 // nests one level and counts the steps of its tokens before they run, and the
@@ -70,14 +71,13 @@ class TextTrees {
   // end tag, with the reader moved past it; null, with the reader anywhere,
   // when it does not compile. It nests and counts its steps as evaluating
   // the expression does.
-  const TextNode* expression(Runtime& rt, ExpressionCache& cache, ImageReader& d) {
-    return text_root(rt, cache, d);
-  }
+  const TextNode* expression(Runtime& rt, ExpressionCache& cache, ImageReader& d);
 
   // The node of two texts compared inline, as an expression may hold them
   // among its numbers: the texts' tokens and the comparison from the
   // reader's position on, with the reader moved past them; null, with the
-  // reader anywhere, when they are not such texts.
+  // reader anywhere, when they are not such texts. Its `count` is how many
+  // texts the plain reading holds on its stack at most while reading them.
   const ExprNode* comparison(Runtime& rt, ExpressionCache& cache, ImageReader& d);
 
  private:
@@ -86,11 +86,11 @@ class TextTrees {
   struct Texts {
     const TextNode* stack[kMaxPendingTexts];
     int count = 0;
+    int most = 0;  // the highest count
     int tokens = 0;
   };
 
   int read_texts(Runtime& rt, ExpressionCache& cache, ImageReader& d, Texts& texts);
-  const TextNode* text_root(Runtime& rt, ExpressionCache& cache, ImageReader& d);
   const TextNode* text_call(Runtime& rt, ExpressionCache& cache, ImageReader& d, uint8_t code);
   TextNode& make() { return nodes_.emplace_back(); }
 

@@ -5,6 +5,8 @@
 // array elements whose subscripts are runs themselves.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "program_runner.hpp"
 
 namespace tailrun {
@@ -14,12 +16,19 @@ using testing::run_program;
 
 struct Case {
   const char* setup;       // statements before the print
-  const char* expression;  // printed, then printed again after a loop
+  std::string expression;  // printed, then printed again after a loop
   const char* printed;     // what the decoded run prints (checked when not null)
 };
 
 constexpr const char* kText =
     "declare str[0]\nstr[0] = \"Pack my box with five dozen liquor jugs!\"\nlong[1] = 7";
+
+// Texts that fill all but two places of the text stack.
+const std::string kThirtyTexts = [] {
+  std::string texts = "{";
+  for (int i = 0; i < 30; ++i) texts += " \"t\"";
+  return texts + " ";
+}();
 
 constexpr const char* kRoutines =
     "routine show\n"
@@ -144,7 +153,7 @@ TEST(ExpressionCache, DecodedRunsMatchThePlainReading) {
       {kText, "len({ str[0] 1 })", "0"},          // a number last
       {kText, "len({ 1 str[0] })", "40"},         // a number before the text
       {kText, "len({ str[0] str[0] eq })", "0"},  // a comparison
-      {kText, "call:long texts()", "12329"},
+      {kText, "call:long texts()", "12329"},      // local texts
       // Text expressions compiled whole, and as arguments of built-ins read the plain way.
       {kText, "ucase(mid(str[0], long[1], 5)) + lcase(left(str[0], 4))", "Y BOXpack"},
       {kText, "ucase(str[9])", nullptr},
@@ -176,9 +185,13 @@ TEST(ExpressionCache, DecodedRunsMatchThePlainReading) {
       {kText, "{ 5 \"a\" \"b\" lt }", "5"},  // the bottom number is the result
       {kText, "{ \"a\" \"a\" eq \"b\" add }", "b"},
       {kText, "{ \"a\" \"b\" add \"ab\" eq }", "-1"},
+      {kText, kThirtyTexts + "\"a\" \"b\" lt }", "-1"},           // the text stack full
+      {kText, kThirtyTexts + "\"x\" \"a\" \"b\" lt }", nullptr},  // one text more
+      {kText, kThirtyTexts + "\"x\" \"a\" \"b\" add \"c\" add lt }", nullptr},
       {kText, "mid(str[9], 1, 1) = \"a\"", nullptr},
       {kText, "mid(str[0], 1e10, 1) = \"\"", nullptr},
-      {kText, "\"\" = mid(str[0], 1, 1 / 0)", nullptr},  // local texts
+      {kText, "\"\" = mid(str[0], 1, 1 / 0)", nullptr},
+      // A call that changes a text argument: read the plain way.
       {kText, "asc(mid(str[0], call:long change(), 1)) + len(str[0])", "104"},
       {kText, "instr(1, str[0], mid(str[0], call:long change(), 3))", "2"},
       {kText,
