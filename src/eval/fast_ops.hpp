@@ -30,11 +30,11 @@ enum class FastOpKind : uint8_t {
 struct FastOp {
   FastOpKind kind;
   uint8_t code;      // VarType, parameter type, result type or operator code
-  uint8_t operands;  // an element's subscripts, a call's arguments
+  uint8_t operands;  // an element's subscripts, a call's arguments, the texts a comparison holds
   int16_t index;     // variable or array number, or parameter slot
   uint32_t first;    // an element's or call's first entry in the operand runs
   double value;      // a constant's value
-  int64_t position;  // a variable's byte position, or a call's entry
+  int64_t position;  // a variable's byte position, a call's entry, a built-in's first token
   int64_t after;     // where a call's arguments end
   // A built-in call's compiled form (eval/text_tree.hpp).
   const ExprNode* node;
