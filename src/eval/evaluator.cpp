@@ -157,13 +157,6 @@ EvalState& acquire_state(Runtime& rt) {
   return s;
 }
 
-// Whether the expression at the stream's position starts with a variable
-// (or a local) of any type.
-bool starts_with_variable(const CodeStream& c) {
-  const uint8_t tag = c.bytes()[static_cast<size_t>(c.position())];
-  return tag == kTagVariable || tag == kTagLocal;
-}
-
 // What the end of an evaluation may hand over without copying a variable.
 struct InPlace {
   const std::string* target = nullptr;  // a variable the result may start with
@@ -175,23 +168,12 @@ ResultKind evaluate_in(Runtime& rt, double& number, std::string& text, InPlace* 
   number = 0;
   text.clear();
   CodeStream& c = rt.code;
-  if (const FastRun* found = rt.expressions.run_at(rt, c.position())) {
-    // A whole expression of simple numeric tokens, decoded once.
-    if (found->pure) {
-      const FastRun run = *found;
-      number = rt.expressions.run_value(rt, run);
-      c.set_position(run.end);
-      return ResultKind::Number;
-    }
-    // A text expression compiled whole, unless it starts with a variable
-    // that the result may be handed over as.
-    if (found->text != nullptr && (in_place == nullptr || !starts_with_variable(c))) {
-      const TextNode* root = found->text;
-      const int64_t end = found->text_end;
-      text.assign(root->fn(rt, *root));
-      c.set_position(end);
-      return ResultKind::String;
-    }
+  // A whole expression of simple numeric tokens, decoded once.
+  if (const FastRun* found = rt.expressions.run_at(rt, c.position()); found && found->pure) {
+    const FastRun run = *found;
+    number = rt.expressions.run_value(rt, run);
+    c.set_position(run.end);
+    return ResultKind::Number;
   }
   NestingGuard guard(rt);
   EvalState& s = acquire_state(rt);

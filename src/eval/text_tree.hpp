@@ -4,7 +4,8 @@
 // arguments become trees of text nodes: variables, constants, concatenations
 // and the text built-ins that cut, trim or change the case of a text. Two
 // such texts compared inside an expression become one numeric node too, and
-// a text expression made of them alone is evaluated through its nodes.
+// a text argument made of them alone is read through its nodes by the
+// built-ins that are not compiled.
 //
 // Each argument is an evaluation of its own, as the plain reading does it: it
 // nests one level and counts the steps of its tokens before they run, and the
