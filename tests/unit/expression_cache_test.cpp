@@ -154,7 +154,7 @@ TEST(ExpressionCache, DecodedRunsMatchThePlainReading) {
       {kText, "len({ 1 str[0] })", "40"},         // a number before the text
       {kText, "len({ str[0] str[0] eq })", "0"},  // a comparison
       {kText, "call:long texts()", "12329"},      // local texts
-      // Text expressions compiled whole, and as arguments of built-ins read the plain way.
+      // Compiled text expressions as arguments of built-ins read the plain way.
       {kText, "ucase(mid(str[0], long[1], 5)) + lcase(left(str[0], 4))", "Y BOXpack"},
       {kText, "ucase(str[9])", nullptr},
       {kText, "insert(ucase(left(str[0], 4)), str[0], 1 + long[1])",
