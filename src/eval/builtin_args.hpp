@@ -36,8 +36,19 @@ class TextArg {
     // A variable alone is the commonest text argument: the decoded reading
     // takes it without an evaluation.
     const std::string* variable = rt.expressions.enabled() ? lone_string_variable(rt) : nullptr;
+    int64_t end = 0;
+    const TextNode* compiled = nullptr;
     if (variable != nullptr) {
       kind_ = ResultKind::String;
+    } else if (rt.expressions.enabled() &&
+               (compiled = rt.expressions.text_at(rt, rt.code.position(), end)) != nullptr) {
+      // A text expression compiled whole: its text lies in a variable or in
+      // its nodes, and is read there like a variable.
+      kind_ = ResultKind::String;
+      text_ = compiled->fn(rt, *compiled);
+      rt.code.set_position(end);
+      link();
+      return;
     } else {
       std::vector<std::string>& spare = rt.text_views.spare;
       if (!spare.empty()) {
@@ -51,10 +62,7 @@ class TextArg {
       }
     }
     text_ = *variable;
-    outer_ = rt.text_views.args;
-    rt.text_views.args = this;
-    rt.text_views.pending = true;
-    linked_ = true;
+    link();
   }
   ~TextArg() {
     TextViews& views = rt_.text_views;
@@ -78,6 +86,14 @@ class TextArg {
   }
 
  private:
+  // Enters the argument in the runtime's list of those read in place.
+  void link() {
+    outer_ = rt_.text_views.args;
+    rt_.text_views.args = this;
+    rt_.text_views.pending = true;
+    linked_ = true;
+  }
+
   static inline const size_t kShortText = std::string().capacity();  // held without a buffer
 
   Runtime& rt_;

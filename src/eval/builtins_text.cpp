@@ -24,10 +24,6 @@ std::string repeated(Runtime& rt, int32_t n, char c) {
   return std::string(static_cast<size_t>(n), c);
 }
 
-char changed_case(char c, char from, char to) {
-  return c >= from && c <= to ? static_cast<char>(c ^ 0x20) : c;
-}
-
 }  // namespace
 
 // The text arguments are read with TextArg: a string variable given alone is
@@ -35,8 +31,7 @@ char changed_case(char c, char from, char to) {
 
 void fn_asc(Runtime& rt, EvalState& s) {
   const TextArg arg(rt);
-  const std::string_view text = arg.text();
-  s.push_number(text.empty() ? 0 : static_cast<unsigned char>(text[0]));
+  s.push_number(first_code(arg.text()));
 }
 
 void fn_len(Runtime& rt, EvalState& s) {
@@ -51,9 +46,7 @@ void fn_left(Runtime& rt, EvalState& s) {
 
 void fn_right(Runtime& rt, EvalState& s) {
   const TextArg arg(rt);
-  const int64_t n = eval_round(rt);
-  const int64_t length = static_cast<int64_t>(arg.text().size());
-  s.push_string(text_part(arg.text(), std::max<int64_t>(length - n + 1, 0), n));
+  s.push_string(right_part(arg.text(), eval_round(rt)));
 }
 
 void fn_mid(Runtime& rt, EvalState& s) {
@@ -69,30 +62,22 @@ void fn_chr(Runtime& rt, EvalState& s) {
 
 void fn_ucase(Runtime& rt, EvalState& s) {
   const TextArg arg(rt);
-  std::string& text = s.push_string_slot();
-  text.assign(arg.text());
-  for (char& c : text) c = changed_case(c, 'a', 'z');
+  change_case(s.push_string_slot(), arg.text(), 'a', 'z');
 }
 
 void fn_lcase(Runtime& rt, EvalState& s) {
   const TextArg arg(rt);
-  std::string& text = s.push_string_slot();
-  text.assign(arg.text());
-  for (char& c : text) c = changed_case(c, 'A', 'Z');
+  change_case(s.push_string_slot(), arg.text(), 'A', 'Z');
 }
 
 void fn_ltrim(Runtime& rt, EvalState& s) {
   const TextArg arg(rt);
-  const std::string_view text = arg.text();
-  const size_t first = text.find_first_not_of(' ');
-  s.push_string(first == std::string_view::npos ? std::string_view() : text.substr(first));
+  s.push_string(without_leading_spaces(arg.text()));
 }
 
 void fn_rtrim(Runtime& rt, EvalState& s) {
   const TextArg arg(rt);
-  const std::string_view text = arg.text();
-  const size_t last = text.find_last_not_of(' ');
-  s.push_string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
+  s.push_string(without_trailing_spaces(arg.text()));
 }
 
 // n copies of a character: a number gives its code (mod 256), a text its
@@ -167,10 +152,7 @@ void fn_instr(Runtime& rt, EvalState& s) {
     s.push_number(static_cast<double>(position_of(b.text(), a.text())));
     return;
   }
-  const int64_t start = std::max<int64_t>(round32(a.number()), 1);
-  const int64_t at =
-      position_of(c.text(), text_part(b.text(), start, static_cast<int64_t>(b.text().size())));
-  s.push_number(at == 0 ? 0 : static_cast<double>(at + start - 1));
+  s.push_number(static_cast<double>(position_from(round32(a.number()), b.text(), c.text())));
 }
 
 // Two forms as for instr: (limit, text, part) searches the first `limit`

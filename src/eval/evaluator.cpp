@@ -194,12 +194,13 @@ ResultKind evaluate_in(Runtime& rt, double& number, std::string& text, InPlace* 
     // Runs of simple tokens replay their decoded form; the rest is read here.
     if (const FastRun* found = rt.expressions.run_at(rt, c.position())) {
       const FastRun run = *found;
+      int64_t stop = -1;
       if (run.op_count > 0) {
         count_steps(rt, run.op_count);
-        rt.expressions.replay(rt, s, run);
-        c.set_position(run.end);
+        stop = rt.expressions.replay(rt, s, run);
+        c.set_position(stop < 0 ? run.end : stop);
       }
-      if (run.ends_expression) break;
+      if (stop < 0 && run.ends_expression) break;
     }
     if (!c.read(tag) || tag == kEndTag) break;
     count_steps(rt);

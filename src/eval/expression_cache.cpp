@@ -102,6 +102,16 @@ double parameter_value(const Runtime& rt, uint8_t type, int slot) {
   }
 }
 
+// Whether the token at `at` can start a text: a string variable or
+// constant, or a built-in function.
+bool is_text_start(const std::vector<uint8_t>& bytes, int64_t at) {
+  if (at < 0 || at > static_cast<int64_t>(bytes.size()) - 2) return false;
+  const uint8_t tag = bytes[static_cast<size_t>(at)];
+  if (tag == kTagBuiltin) return true;
+  return (tag == kTagVariable || tag == kTagLocal || tag == kTagConstant) &&
+         bytes[static_cast<size_t>(at) + 1] == static_cast<uint8_t>(VarType::kString);
+}
+
 // Stack effect of an op: how many values it needs and what it leaves.
 int needed(const FastOp& op) {
   if (op.kind != FastOpKind::Operator) return 0;
@@ -204,6 +214,14 @@ FastRun ExpressionCache::decode(Runtime& rt, int64_t position) {
           simple = simple && d.has(1) && d.peek() != kContinuationMarker;
           break;
         }
+        case kTagBuiltin:
+          // A numeric built-in on texts whose arguments compile.
+          if (!d.has(1)) break;
+          op.kind = FastOpKind::Builtin;
+          op.node = texts_.number_call(rt, *this, d, d.take<uint8_t>());
+          op.position = token_start;
+          simple = op.node != nullptr;
+          break;
         default:
           // Numeric operators; the character-at operator turns the mode to text.
           op.kind = FastOpKind::Operator;
@@ -211,6 +229,16 @@ FastRun ExpressionCache::decode(Runtime& rt, int64_t position) {
           simple = tag >= 50 && tag <= 74 && !ops.empty();
           break;
       }
+    }
+    if (!simple && is_text_start(bytes, token_start)) {
+      // Two texts compared among the numbers: one op that pushes the result.
+      d.set_position(token_start);
+      op = FastOp{};
+      op.kind = FastOpKind::Builtin;
+      op.node = texts_.comparison(rt, *this, d);
+      op.position = token_start;
+      simple = op.node != nullptr;
+      if (simple) op.operands = op.node->count;
     }
     if (!simple) {
       d.set_position(token_start);
@@ -241,6 +269,7 @@ void ExpressionCache::clear() {
   ops_.clear();
   operand_runs_.clear();
   trees_.clear();
+  texts_.clear();
 }
 
 uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
@@ -253,6 +282,11 @@ uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
   uint32_t& slot = run_index_[static_cast<size_t>(position)];
   if (slot == 0) {
     FastRun run = decode(rt, position);
+    if (run.op_count == 0 && is_text_start(rt.code.bytes(), position)) {
+      ImageReader d(rt.code.bytes(), position);
+      run.text = texts_.expression(rt, *this, d);
+      if (run.text != nullptr) run.text_end = d.position();
+    }
     const uint32_t id = static_cast<uint32_t>(runs_.size()) + 1;
     // The operands' runs were decoded first, so their trees are there.
     if (run.pure)
@@ -262,6 +296,16 @@ uint32_t ExpressionCache::run_index_at(Runtime& rt, int64_t position) {
     run_index_[static_cast<size_t>(position)] = id;
   }
   return run_index_[static_cast<size_t>(position)];
+}
+
+const ExprNode* ExpressionCache::number_root(Runtime& rt, int64_t position, int64_t& end) {
+  if (decode_depth_ >= kMaxDecodeDepth) return nullptr;
+  ++decode_depth_;
+  const uint32_t id = run_index_at(rt, position);
+  --decode_depth_;
+  if (id == 0 || !runs_[id - 1].pure || !calls_nothing(runs_[id - 1].tree)) return nullptr;
+  end = runs_[id - 1].end;
+  return runs_[id - 1].tree;
 }
 
 // Element and call ops are copied first: a call may decode new runs, which
@@ -309,20 +353,28 @@ inline double ExpressionCache::operand(Runtime& rt, const FastOp& op) {
       return element_value(rt, op);
     case FastOpKind::Call:
       return call_value(rt, op);
+    case FastOpKind::Builtin:
+      return op.node->fn(rt, *op.node);
     case FastOpKind::Operator:
       break;
   }
   return 0;
 }
 
-void ExpressionCache::replay(Runtime& rt, EvalState& s, const FastRun& run) {
-  for (uint32_t i = run.first_op; i < run.first_op + run.op_count; ++i) {
+int64_t ExpressionCache::replay(Runtime& rt, EvalState& s, const FastRun& run) {
+  const uint32_t end = run.first_op + run.op_count;
+  for (uint32_t i = run.first_op; i < end; ++i) {
     const FastOp& op = ops_[i];  // not used after a call, which may move it
-    if (op.kind == FastOpKind::Operator)
+    if (op.kind == FastOpKind::Operator) {
       apply_numeric_operator(rt, s, op.code);
-    else
+    } else if (op.kind == FastOpKind::Builtin && s.sc + op.operands > kEvalStackCapacity) {
+      count_steps(rt, -int64_t{end - i});  // the plain reading counts them
+      return op.position;
+    } else {
       s.push_number(operand(rt, op));
+    }
   }
+  return -1;
 }
 
 double ExpressionCache::run_value(Runtime& rt, const FastRun& run) {

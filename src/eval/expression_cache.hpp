@@ -18,6 +18,7 @@
 
 #include "eval/expression_tree.hpp"
 #include "eval/fast_ops.hpp"
+#include "eval/text_tree.hpp"
 
 namespace tailrun {
 
@@ -61,8 +62,12 @@ class ExpressionCache {
   // are decoded.
   const ExprNode* pure_tree(uint32_t id) const { return runs_[id - 1].tree; }
 
-  // Replays a run's ops onto the evaluation stacks.
-  void replay(Runtime& rt, EvalState& s, const FastRun& run);
+  // Replays a run's ops onto the evaluation stacks. Texts compared among
+  // the numbers that would not fit on the text stack above the texts there
+  // are left to the plain reading, which raises the stack's error where it
+  // fills: gives the position of their first token, with the steps of the
+  // ops not replayed given back; -1 when every op was replayed.
+  int64_t replay(Runtime& rt, EvalState& s, const FastRun& run);
 
   // The value of a pure run, on a stack of its own.
   double evaluate_pure(Runtime& rt, const FastRun& run);
@@ -72,6 +77,20 @@ class ExpressionCache {
   }
   // The value of a pure run through its compiled form.
   static double run_value(Runtime& rt, const FastRun& run);
+
+  // The text expression at `position` when it compiles whole, and where it
+  // ends; null otherwise.
+  const TextNode* text_at(Runtime& rt, int64_t position, int64_t& end) {
+    const FastRun* run = run_at(rt, position);
+    if (run == nullptr || run->text == nullptr) return nullptr;
+    end = run->text_end;
+    return run->text;
+  }
+
+  // The compiled form of the pure run at `position` when it calls nothing,
+  // and where it ends; null otherwise. Compiled built-in calls take their
+  // numeric arguments from here.
+  const ExprNode* number_root(Runtime& rt, int64_t position, int64_t& end);
 
  private:
   uint32_t run_index_at(Runtime& rt, int64_t position);
@@ -89,6 +108,7 @@ class ExpressionCache {
   std::vector<FastOp> ops_;
   std::vector<uint32_t> operand_runs_;  // indexes into runs_
   ExpressionTrees trees_;
+  TextTrees texts_;
 };
 
 }  // namespace tailrun

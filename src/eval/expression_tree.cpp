@@ -251,6 +251,8 @@ NodeFn operand_fn(const FastOp& op) {
       return element_fn(op);
     case FastOpKind::Call:
       return call;
+    case FastOpKind::Builtin:
+      return op.node->fn;
     case FastOpKind::Operator:
       break;
   }
@@ -321,6 +323,7 @@ bool calls_nothing(const ExprNode* n) {
 }
 
 const ExprNode* ExpressionTrees::operand(const FastOp& op, const ExprNode* const* list) {
+  if (op.kind == FastOpKind::Builtin) return op.node;  // compiled with its arguments
   ExprNode& n = make();
   n.fn = operand_fn(op);
   if (op.kind == FastOpKind::Element && op.code == static_cast<uint8_t>(VarType::kDouble))

@@ -20,6 +20,7 @@ namespace tailrun {
 
 struct Runtime;
 struct ExprNode;
+struct BuiltinArgs;
 
 using NodeFn = double(TAILRUN_REGCALL*)(Runtime& rt, const ExprNode& n);
 
@@ -43,6 +44,7 @@ struct ExprNode {
   uint8_t count = 0;                      // subscripts or arguments
   int16_t index = 0;                      // variable or array number, or parameter slot
   int32_t whole = 0;                      // a right operand that is a whole constant, as one
+  const BuiltinArgs* args = nullptr;      // a built-in call's arguments (eval/text_tree.hpp)
 };
 
 // The operator at the top of a run when it is one of those with functions

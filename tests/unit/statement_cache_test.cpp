@@ -260,6 +260,31 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "print double[7](long[5], long[6]), stay\nlong[6] = -2147483000\n"
        "print double[7](long[6], long[6]), stay\ndouble[7](long[5], long[6]) = 1\nprint 1",
        nullptr},
+      {"built-ins on texts in a sum",
+       "declare str[1]\nstr[1] = \"Pack my box\"\ndouble[5] = 0.5\n"
+       "double[5] = double[5] + asc(mid(str[1], long[30] + 1, 3)) + len(left(str[1], long[30])) + "
+       "instr(1, str[1], mid(str[1], long[30] + 1, 2)) + asc(mid(ucase(str[1]), long[30], 1))\n"
+       "print double[5]",
+       "180.500000000"},
+      {"built-ins on texts that jumps branch on",
+       "declare str[1]\nstr[1] = \"abc\"\njumpz asc(mid(str[1], long[30], 1)) = 98, skip\n"
+       "print len(str[1] + str[1]), stay\nskip:\nprint instr(str[1], \"c\", 0)",
+       "3"},
+      {"texts compared that jumps branch on",
+       "declare str[1]\nstr[1] = \"abc\"\njumpz mid(str[1], long[30], 1) = \"a\", skip\n"
+       "print ucase(str[1]) < str[1], stay\nskip:\nlong[4] = long[4] + (str[1] <> \"\")\n"
+       "print long[4]",
+       "-1-1"},
+      {"text assignments",
+       "declare str[1]\ndeclare str[2]\nstr[1] = \"ab\"\nstr[2] = ucase(str[1]) + str[2]\n"
+       "str[2] = str[2] + lcase(str[2])\nstr[1] = mid(str[2] + str[1], 2, 3)\n"
+       "str[1] = mid(str[1], 2, 9)\nprint str[2] + \"/\" + str[1]",
+       "ABab/ab"},
+      {"an error in a built-in's argument",
+       "declare str[1]\nlong[4] = len(mid(str[1], 1 / (long[30] - 1), 2))\nprint long[4]", nullptr},
+      {"a text that is not there", "long[4] = long[4] + len(str[12])\nprint long[4]", nullptr},
+      {"a start beyond a long", "declare str[1]\nlong[4] = instr(3e9 * long[30], str[1], \"\")",
+       nullptr},
       {"elements of other types as operands",
        "declare byte[6](3)\nbyte[6](2) = 200\nprint byte[6](long[30] + 1) * 2 + byte[6](2)",
        nullptr},
