@@ -26,11 +26,11 @@ inline double run(Runtime& rt, const ExprNode* root) { return evaluate_run(rt, r
 TAILRUN_REGCALL double constant(Runtime&, const ExprNode& n) { return n.value; }
 
 TAILRUN_REGCALL double global_double(Runtime& rt, const ExprNode& n) {
-  return rt.stores.globals.numeric_store(VarType::kDouble).load_at<double>(n.offset);
+  return leaf_value<Leaf::GlobalDouble>(rt, n);
 }
 
 TAILRUN_REGCALL double global_long(Runtime& rt, const ExprNode& n) {
-  return rt.stores.globals.numeric_store(static_cast<VarType>(n.code)).load_at<int32_t>(n.offset);
+  return leaf_value<Leaf::GlobalLong>(rt, n);
 }
 
 TAILRUN_REGCALL double global_other(Runtime& rt, const ExprNode& n) {
@@ -38,11 +38,11 @@ TAILRUN_REGCALL double global_other(Runtime& rt, const ExprNode& n) {
 }
 
 TAILRUN_REGCALL double local_double(Runtime& rt, const ExprNode& n) {
-  return current_locals(rt).numeric_store(VarType::kDouble).load_at<double>(n.offset);
+  return leaf_value<Leaf::LocalDouble>(rt, n);
 }
 
 TAILRUN_REGCALL double local_long(Runtime& rt, const ExprNode& n) {
-  return current_locals(rt).numeric_store(static_cast<VarType>(n.code)).load_at<int32_t>(n.offset);
+  return leaf_value<Leaf::LocalLong>(rt, n);
 }
 
 TAILRUN_REGCALL double local_other(Runtime& rt, const ExprNode& n) {

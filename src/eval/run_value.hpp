@@ -9,19 +9,23 @@
 
 namespace tailrun {
 
-// The value of a lone operand of kind L, read as its function reads it.
+// The integer a lone long or dword variable reads, a local one when `local`
+// (also a run of one, is_lone_long).
+inline int32_t lone_long(Runtime& rt, const ExprNode& n, bool local) {
+  VarStores& stores = local ? current_locals(rt) : rt.stores.globals;
+  return stores.numeric_store(static_cast<VarType>(n.code)).load_at<int32_t>(n.offset);
+}
+
+// The value of a lone operand of kind L: the one reading of each kind, which
+// the operand functions of eval/expression_tree.cpp use too.
 template <Leaf L>
 [[gnu::always_inline]] inline double leaf_value(Runtime& rt, const ExprNode& n) {
-  if constexpr (L == Leaf::GlobalLong)
-    return rt.stores.globals.numeric_store(static_cast<VarType>(n.code)).load_at<int32_t>(n.offset);
-  if constexpr (L == Leaf::GlobalDouble)
-    return rt.stores.globals.numeric_store(VarType::kDouble).load_at<double>(n.offset);
-  if constexpr (L == Leaf::LocalLong)
-    return current_locals(rt)
-        .numeric_store(static_cast<VarType>(n.code))
-        .load_at<int32_t>(n.offset);
-  if constexpr (L == Leaf::LocalDouble)
-    return current_locals(rt).numeric_store(VarType::kDouble).load_at<double>(n.offset);
+  if constexpr (L == Leaf::GlobalLong || L == Leaf::LocalLong)
+    return lone_long(rt, n, L == Leaf::LocalLong);
+  if constexpr (L == Leaf::GlobalDouble || L == Leaf::LocalDouble) {
+    VarStores& stores = L == Leaf::LocalDouble ? current_locals(rt) : rt.stores.globals;
+    return stores.numeric_store(VarType::kDouble).load_at<double>(n.offset);
+  }
   if constexpr (L == Leaf::Parameter)  // a long or dword parameter
     return round32(read_number_slot(rt, rt.frames.call_depth, n.index));
   return n.fn(rt, n);
@@ -57,12 +61,6 @@ F by_leaf(const ExprNode* n) {
   NestingGuard guard(rt);
   count_steps(rt, root->op_count);
   return root->a->fn(rt, *root->a);
-}
-
-// The integer a lone long or dword variable's run reads (is_lone_long).
-inline int32_t lone_long(Runtime& rt, const ExprNode& root, bool local) {
-  VarStores& stores = local ? current_locals(rt) : rt.stores.globals;
-  return stores.numeric_store(static_cast<VarType>(root.code)).load_at<int32_t>(root.offset);
 }
 
 // One or two subscript runs, each a lone long or dword variable (a local one
