@@ -9,6 +9,7 @@
 #include "eval/builtin_fns.hpp"
 #include "eval/format/format_function.hpp"
 #include "eval/format/number_format.hpp"
+#include "eval/format/regional_settings.hpp"
 #include "eval/text_algorithms.hpp"
 #include "eval/tokens.hpp"
 
@@ -21,6 +22,16 @@ uint32_t low_32_bits(double x) {
   const double r = std::nearbyint(x);
   if (!(r >= -0x1p63 && r < 0x1p63)) raise(kInvalidFloatOp);
   return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(r)));
+}
+
+// The format settings with the system's regional settings, read on first use:
+// reading the locale data costs start-up time that most programs never need.
+const FormatSettings& regional_format(Runtime& rt) {
+  if (!rt.regional_settings_read) {
+    rt.format = with_regional_settings(rt.format, os::regional_settings());
+    rt.regional_settings_read = true;
+  }
+  return rt.format;
 }
 
 // The kind an argument takes when the format text gives its slot none: a
@@ -62,7 +73,7 @@ void fn_formatnum(Runtime& rt, EvalState& s) {
   const double x = eval_number(rt);
   const int32_t format = eval_trunc(rt);
   const int32_t precision = eval_trunc(rt);
-  s.push_string(formatted_number_text(x, format, precision, eval_trunc(rt), rt.format));
+  s.push_string(formatted_number_text(x, format, precision, eval_trunc(rt), regional_format(rt)));
 }
 
 // The format text, then the arguments as a list. Each argument is stored by
@@ -77,7 +88,7 @@ void fn_format(Runtime& rt, EvalState& s) {
     const FormatArgKind kind = args.size() < kinds.size() ? kinds[args.size()] : kind_of_value(v);
     args.push_back(make_format_arg(kind, v.number, std::move(v.text)));
   }
-  s.push_string(format_text(format, args, rt.format));
+  s.push_string(format_text(format, args, regional_format(rt)));
 }
 
 }  // namespace tailrun

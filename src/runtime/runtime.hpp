@@ -50,6 +50,7 @@ struct Runtime : CallState {
   // Process.
   std::vector<std::string> command_line;  // item 0: the executable's path
   FormatSettings format;                  // the decimal separator and the regional number settings
+  bool regional_settings_read = false;    // format holds the system's regional settings
   bool printer_closed = true;             // the printer channel (console.printer) is not open
   ConsoleState console;  // text attribute, logical cursor, screen pages, printer channel
   bool main_running = false;

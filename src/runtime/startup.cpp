@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "base/error.hpp"
-#include "eval/format/regional_settings.hpp"
 #include "exec/executor.hpp"
 #include "exec/printer_output.hpp"
 #include "image/loader.hpp"
@@ -19,7 +18,6 @@ namespace tailrun {
 void start_runtime(Runtime& rt, std::vector<std::string> command_line) {
   os::start_services();
   os::start_automation();
-  rt.format = with_regional_settings(rt.format, os::regional_settings());
   rt.format.decimal_separator = '.';
   rt.printer_closed = true;
   rt.command_line = std::move(command_line);

@@ -42,6 +42,7 @@ ProgramRun run_image_bytes(const std::vector<uint8_t>& image, std::vector<std::s
     start_runtime(rt, std::move(args));
     // Tests expect the US regional settings, whatever the machine's locale.
     rt.format = FormatSettings{};
+    rt.regional_settings_read = true;
     try {
       return run_image(rt, image);
     } catch (const Terminated& t) {
