@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "base/numeric.hpp"
 #include "exec/statement_cache.hpp"
 #include "runtime/runtime.hpp"
 
@@ -13,37 +12,8 @@ namespace tailrun {
 
 constexpr size_t kLoopRecord = 20;
 
-// Every variable kind but the commonest (exec/loops.cpp).
-bool repeat_other_loop(Runtime& rt);
-
 inline void pop_loop_record(Runtime& rt) {
   rt.for_top = rt.for_top >= kLoopRecord ? rt.for_top - kLoopRecord : 0;
-}
-
-// Steps the innermost loop's variable: true when the body runs again, else
-// the record is popped. A global long or dword, the commonest, is stepped
-// here without conversions.
-inline bool repeat_loop(Runtime& rt) {
-  if (rt.for_top < kLoopRecord) [[unlikely]]
-    return false;  // no loop is running
-  const uint8_t* record = rt.for_stack.data() + (rt.for_top - kLoopRecord);
-  uint16_t scope_and_type;
-  int16_t index;
-  std::memcpy(&scope_and_type, record, 2);
-  std::memcpy(&index, record + 2, 2);
-  if ((scope_and_type != 0x0301 && scope_and_type != 0x0501) || index < 0)
-    return repeat_other_loop(rt);
-  double limit, step;
-  std::memcpy(&limit, record + 4, 8);
-  std::memcpy(&step, record + 12, 8);
-  TypedStore& store = rt.stores.globals.numeric_store(static_cast<VarType>(scope_and_type >> 8));
-  const size_t pos = static_cast<size_t>(index) * 4;
-  const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(store.load_at<int32_t>(pos)) +
-                                             static_cast<uint32_t>(trunc32(step)));
-  store.store_at(pos, value);
-  if (step > 0 ? value <= limit : step < 0 && value >= limit) return true;
-  pop_loop_record(rt);
-  return false;
 }
 
 // The step through what `cache` remembers of the top record.
@@ -64,12 +34,13 @@ inline bool step_remembered_loop(Runtime& rt, const LoopStepCache& cache) {
   return false;
 }
 
-// repeat_loop, remembering in `cache` what the top record says of a global
-// long or dword variable (exec/loops.cpp).
+// Steps the innermost loop's variable: true when the body runs again, else
+// the record is popped. What the top record says of a global long or dword
+// variable, the commonest, is remembered in `cache` (exec/loops.cpp).
 bool repeat_loop_remembering(Runtime& rt, LoopStepCache& cache);
 
-// repeat_loop for a decoded loop step: the record it stepped last is still
-// the top one while nothing was pushed since and the top is where it was.
+// The loop step of a decoded `next`: the record it stepped last is still the
+// top one while nothing was pushed since and the top is where it was.
 inline bool repeat_remembered_loop(Runtime& rt, LoopStepCache& cache) {
   if (cache.store != nullptr && cache.top == rt.for_top && cache.pushes == rt.for_pushes) [[likely]]
     return step_remembered_loop(rt, cache);

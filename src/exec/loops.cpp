@@ -75,6 +75,19 @@ double advance(TypedStore& store, VarType t, int64_t pos, double step) {
   }
 }
 
+// Loop variables of other types and scopes.
+bool repeat_other_loop(Runtime& rt) {
+  const LoopRecord r = top_record(rt);
+  double value = 0;
+  if (TypedStore* store = loop_store(rt, r.scope, r.type)) {
+    const VarType t = static_cast<VarType>(r.type);
+    value = advance(*store, t, variable_position(t, r.index), r.step);
+  }
+  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
+  pop_loop_record(rt);
+  return false;
+}
+
 }  // namespace
 
 Flow stmt_for(Runtime& rt) {
@@ -103,39 +116,24 @@ Flow stmt_for(Runtime& rt) {
   return Flow::Next;
 }
 
-// Loop variables of other types and scopes.
-bool repeat_other_loop(Runtime& rt) {
-  const LoopRecord r = top_record(rt);
-  double value = 0;
-  if (TypedStore* store = loop_store(rt, r.scope, r.type)) {
-    const VarType t = static_cast<VarType>(r.type);
-    value = advance(*store, t, variable_position(t, r.index), r.step);
-  }
-  if ((r.step < 0 && value >= r.limit) || (r.step > 0 && value <= r.limit)) return true;
-  pop_loop_record(rt);
-  return false;
-}
-
 bool repeat_loop_remembering(Runtime& rt, LoopStepCache& cache) {
-  if (rt.for_top >= kLoopRecord) {
-    const LoopRecord r = top_record(rt);
-    if (r.scope == 1 && (r.type == 3 || r.type == 5) && r.index >= 0) {
-      cache.step = trunc32(r.step);
-      cache.store = &rt.stores.globals.numeric_store(static_cast<VarType>(r.type));
-      cache.pos = static_cast<size_t>(r.index) * 4;
-      cache.limit = r.limit;
-      cache.direction = r.step > 0 ? 1 : r.step < 0 ? -1 : 0;
-      cache.top = rt.for_top;
-      cache.pushes = rt.for_pushes;
-      return step_remembered_loop(rt, cache);
-    }
-  }
-  return repeat_loop(rt);
+  if (rt.for_top < kLoopRecord) return false;  // no loop is running
+  const LoopRecord r = top_record(rt);
+  if (r.scope != 1 || (r.type != 3 && r.type != 5) || r.index < 0) return repeat_other_loop(rt);
+  cache.step = trunc32(r.step);
+  cache.store = &rt.stores.globals.numeric_store(static_cast<VarType>(r.type));
+  cache.pos = static_cast<size_t>(r.index) * 4;
+  cache.limit = r.limit;
+  cache.direction = r.step > 0 ? 1 : r.step < 0 ? -1 : 0;
+  cache.top = rt.for_top;
+  cache.pushes = rt.for_pushes;
+  return step_remembered_loop(rt, cache);
 }
 
 Flow stmt_next(Runtime& rt) {
   const int32_t rel = rt.code.i32();
-  if (repeat_loop(rt)) rt.code.move(rel);
+  LoopStepCache cache;
+  if (repeat_loop_remembering(rt, cache)) rt.code.move(rel);
   return Flow::Next;
 }
 

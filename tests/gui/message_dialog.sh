@@ -17,6 +17,9 @@ act() {
     window=$(xdotool search --onlyvisible --name "^$title\$" | tail -1)
     if [ -n "$window" ]; then
       xdotool windowactivate --sync "$window" 2>/dev/null
+      # Should a key have gone to the window that had the focus before, a
+      # click on the caption gives it to the dialog for the next try.
+      [ "$i" -gt 1 ] && click_caption "$window"
       "$@" "$window"
     fi
     for _ in $(seq 10); do
@@ -24,7 +27,10 @@ act() {
       sleep 0.1
     done
   done
-  fail "dialog $n ($title) did not answer; the program wrote: $(cat "$work/stdout")"
+  screenshot message_dialog_failed
+  fail "dialog $n ($title) did not answer; the program wrote: $(cat "$work/stdout")" \
+    "visible windows: $(xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
+      echo "$w [$(xdotool getwindowname "$w")]"; done)"
 }
 
 # Clicks the middle of the button row's only button: centred, 27 pixels
@@ -33,6 +39,12 @@ click_button() {
   local WIDTH HEIGHT X Y
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 27)) click 1
+}
+# Clicks the middle of the dialog's caption, which only activates it.
+click_caption() {
+  local WIDTH HEIGHT X Y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 10)) click 1
 }
 # with_key KEY WINDOW: the key goes to the focused window.
 with_key() { xdotool key "$1"; }
