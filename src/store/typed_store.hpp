@@ -23,19 +23,18 @@ class TypedStore {
   template <typename T>
   T load(int64_t pos) const {
     static_assert(std::is_trivially_copyable_v<T>);
-    T out{};
-    if (contains(pos, sizeof(T))) {
+    if (contains<sizeof(T)>(pos)) [[likely]] {
+      T out;
       std::memcpy(&out, bytes_.data() + pos, sizeof(T));
-    } else {
-      load_partial(pos, &out, sizeof(T));
+      return out;
     }
-    return out;
+    return load_beyond<T>(pos);
   }
 
   template <typename T>
   void store(int64_t pos, T value) {
     static_assert(std::is_trivially_copyable_v<T>);
-    uint8_t* at = contains(pos, sizeof(T)) ? bytes_.data() + pos : room_at(pos, sizeof(T));
+    uint8_t* at = contains<sizeof(T)>(pos) ? bytes_.data() + pos : room_at(pos, sizeof(T));
     std::memcpy(at, &value, sizeof(T));
   }
 
@@ -45,13 +44,12 @@ class TypedStore {
   template <typename T>
   T load_at(size_t pos) const {
     static_assert(std::is_trivially_copyable_v<T>);
-    T out{};
     if (pos + sizeof(T) <= bytes_.size()) [[likely]] {
+      T out;
       std::memcpy(&out, bytes_.data() + pos, sizeof(T));
-    } else {
-      load_partial(static_cast<int64_t>(pos), &out, sizeof(T));
+      return out;
     }
-    return out;
+    return load_beyond<T>(static_cast<int64_t>(pos));
   }
 
   template <typename T>
@@ -75,8 +73,21 @@ class TypedStore {
   void copy_within(int64_t from, int64_t to, int64_t n);
 
  private:
-  bool contains(int64_t pos, int64_t n) const { return pos >= 0 && pos <= size() - n; }
+  // pos >= 0 && pos + N <= size(), in one unsigned comparison: negative
+  // positions turn huge, and the limit is computed in the machine's word.
+  template <size_t N>
+  bool contains(int64_t pos) const {
+    const size_t size = bytes_.size();
+    return size >= N && static_cast<uint64_t>(pos) <= static_cast<uint64_t>(size - N);
+  }
   void load_partial(int64_t pos, void* out, int64_t n) const;
+  // Out of line, so that the loads above keep their value in a register.
+  template <typename T>
+  [[gnu::noinline, gnu::cold]] T load_beyond(int64_t pos) const {
+    T out{};
+    load_partial(pos, &out, sizeof(T));
+    return out;
+  }
   // Grows the store to hold n bytes at pos and returns their address; raises
   // when pos is negative or the store would pass its limit.
   uint8_t* room_at(int64_t pos, int64_t n);

@@ -48,6 +48,8 @@ TEST(TypedStore, ReadsDeliverOnlyTheBytesInsideTheStore) {
   EXPECT_EQ(s.load<double>(2), 0.0);        // wholly beyond the end
   EXPECT_EQ(s.load<int32_t>(-1000), 0);     // wholly before the start
   EXPECT_EQ(s.load<int64_t>(INT64_MAX - 2), 0);
+  EXPECT_EQ(s.load<uint8_t>(int64_t{1} << 32), 0);  // not position 0 in 32 bits
+  EXPECT_EQ(s.load<uint8_t>(-(int64_t{1} << 32) + 1), 0);
   EXPECT_EQ(s.size(), 2);  // reads never grow the store
 }
 
