@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -74,11 +75,13 @@ class TypedStore {
 
  private:
   // pos >= 0 && pos + N <= size(), in one unsigned comparison: negative
-  // positions turn huge, and the limit is computed in the machine's word.
+  // positions turn huge, and the limit is computed in the machine's word
+  // (signed, as a vector's size never passes PTRDIFF_MAX).
   template <size_t N>
   bool contains(int64_t pos) const {
-    const size_t size = bytes_.size();
-    return size >= N && static_cast<uint64_t>(pos) <= static_cast<uint64_t>(size - N);
+    const auto size = static_cast<ptrdiff_t>(bytes_.size());
+    const auto n = static_cast<ptrdiff_t>(N);
+    return size >= n && static_cast<uint64_t>(pos) <= static_cast<uint64_t>(size - n);
   }
   void load_partial(int64_t pos, void* out, int64_t n) const;
   // Out of line, so that the loads above keep their value in a register.
