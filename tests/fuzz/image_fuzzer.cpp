@@ -58,6 +58,11 @@ constexpr size_t kStackBytes = size_t{1} << 30;
 
 std::atomic<size_t> g_heap_in_use{0};
 thread_local Runtime* t_running = nullptr;  // the runtime of the input being run
+// The heap in use when the run began: the limit applies to what the run holds
+// itself, whatever libFuzzer holds besides.
+size_t g_heap_at_start = 0;
+// Whether the limit refused an allocation during the run.
+bool g_heap_refused = false;
 
 class Discard : public tailrun::OutputSink {
  public:
@@ -87,6 +92,8 @@ End run_input(const uint8_t* data, size_t size, tailrun::OutputSink& err, int& e
   rt.steps_left = kStepBudget;
   tailrun::start_runtime(rt, {"fuzz.exe"});
   End end = End::Returned;
+  g_heap_at_start = g_heap_in_use.load(std::memory_order_relaxed);
+  g_heap_refused = false;
   t_running = &rt;
   try {
     exit_code = tailrun::run_image(rt, std::vector<uint8_t>(data, data + size));
@@ -154,9 +161,12 @@ void redirect(int fd, int flags) {
 struct Outcome {
   End end = End::Returned;
   int code = 0;
-  std::string text;  // the output, then the error report
+  std::string text;         // the output, then the error report
+  bool heap_limit = false;  // the run reached the heap limit
 
-  bool operator==(const Outcome&) const = default;
+  bool operator==(const Outcome& o) const {
+    return end == o.end && code == o.code && text == o.text;
+  }
 };
 
 Outcome observe(const uint8_t* data, size_t size, bool decoded_expressions) {
@@ -164,6 +174,7 @@ Outcome observe(const uint8_t* data, size_t size, bool decoded_expressions) {
   Outcome o;
   o.end = run_input(data, size, err, o.code, &out, decoded_expressions);
   o.text = out.text + "\n--\n" + err.text;
+  o.heap_limit = g_heap_refused;
   return o;
 }
 
@@ -173,12 +184,16 @@ Outcome observe(const uint8_t* data, size_t size, bool decoded_expressions) {
 // The clock is stopped in these runs, but addresses (of variables, say) may
 // still differ from run to run: a difference counts only when each reading
 // repeats its own output. Runs that reach the step budget are not compared,
-// since the two readings charge their steps at different moments.
+// since the two readings charge their steps at different moments; nor are
+// runs that reach the heap limit, since the two hold different amounts of
+// memory (the decoded forms, the plain reading's evaluation stacks), so one
+// may reach it where the other does not.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Outcome decoded = observe(data, size, true);
   if (decoded.end == End::Budget) return 0;
   const Outcome plain = observe(data, size, false);
   if (plain.end == End::Budget || plain == decoded) return 0;
+  if (decoded.heap_limit || plain.heap_limit) return 0;
   if (observe(data, size, true) != decoded || observe(data, size, false) != plain) return 0;
   std::fprintf(stderr, "decoded and plain readings differ\n--- decoded:\n%s\n--- plain:\n%s\n",
                decoded.text.c_str(), plain.text.c_str());
@@ -218,7 +233,12 @@ namespace {
 void* allocate(size_t n) {
   if (t_running != nullptr) {
     const size_t limit = n <= 4096 ? kHeapLimit + kReportReserve : kHeapLimit;
-    if (n > limit || g_heap_in_use.load(std::memory_order_relaxed) > limit - n) return nullptr;
+    const size_t in_use = g_heap_in_use.load(std::memory_order_relaxed);
+    const size_t held = in_use > g_heap_at_start ? in_use - g_heap_at_start : 0;
+    if (n > limit || held > limit - n) {
+      g_heap_refused = true;
+      return nullptr;
+    }
     t_running->steps_left -= static_cast<int64_t>(n / kBytesPerStep);
   }
   void* p = std::malloc(n == 0 ? 1 : n);
