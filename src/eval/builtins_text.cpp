@@ -39,20 +39,25 @@ void fn_len(Runtime& rt, EvalState& s) {
   s.push_number(static_cast<double>(arg.text().size()));
 }
 
+// The counts are evaluated before the text is taken: a routine they call may
+// change a variable the text is read from, and then hands the argument a copy.
 void fn_left(Runtime& rt, EvalState& s) {
   const TextArg arg(rt);
-  s.push_string(text_part(arg.text(), 1, eval_round(rt)));
+  const int32_t length = eval_round(rt);
+  s.push_string(text_part(arg.text(), 1, length));
 }
 
 void fn_right(Runtime& rt, EvalState& s) {
   const TextArg arg(rt);
-  s.push_string(right_part(arg.text(), eval_round(rt)));
+  const int32_t length = eval_round(rt);
+  s.push_string(right_part(arg.text(), length));
 }
 
 void fn_mid(Runtime& rt, EvalState& s) {
   const TextArg arg(rt);
   const int32_t start = eval_round(rt);
-  s.push_string(text_part(arg.text(), start, eval_round(rt)));
+  const int32_t length = eval_round(rt);
+  s.push_string(text_part(arg.text(), start, length));
 }
 
 void fn_chr(Runtime& rt, EvalState& s) {
@@ -125,7 +130,8 @@ void fn_overwrite(Runtime& rt, EvalState& s) {
 void fn_field(Runtime& rt, EvalState& s) {
   const TextArg text(rt);
   const TextArg delimiter(rt);
-  s.push_string(field_of(text.text(), delimiter.text(), eval_round(rt)));
+  const int32_t number = eval_round(rt);
+  s.push_string(field_of(text.text(), delimiter.text(), number));
 }
 
 void fn_replace(Runtime& rt, EvalState& s) {
