@@ -33,19 +33,20 @@ act() {
       echo "$w [$(xdotool getwindowname "$w")]"; done)"
 }
 
-# Clicks the middle of the button row's only button: centred, 27 pixels
-# above the dialog's bottom edge (margin, half a button height, frame).
-click_button() {
+# click_across WINDOW FROM_TOP FROM_BOTTOM: clicks the window's middle column
+# at FROM_TOP pixels below its top edge, or FROM_BOTTOM above its bottom one.
+click_across() {
   local WIDTH HEIGHT X Y
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 27)) click 1
+  local y=$((Y + $2))
+  [ "$3" -gt 0 ] && y=$((Y + HEIGHT - $3))
+  xdotool mousemove --sync $((X + WIDTH / 2)) "$y" click 1
 }
-# Clicks the middle of the dialog's caption, which only activates it.
-click_caption() {
-  local WIDTH HEIGHT X Y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + 10)) click 1
-}
+# The button row's only button: 27 pixels above the dialog's bottom edge
+# (margin, half a button height, frame).
+click_button() { click_across "$1" 0 27; }
+# The caption, which only activates the dialog.
+click_caption() { click_across "$1" 10 0; }
 # with_key KEY WINDOW: the key goes to the focused window.
 with_key() { xdotool key "$1"; }
 
