@@ -2,28 +2,30 @@
 // implements them. Each reads its own arguments and pushes its value.
 #pragma once
 
+#include "base/register_call.hpp"
 #include "eval/eval_state.hpp"
 
 namespace tailrun {
 
 // builtins_math.cpp
 void fn_val(Runtime& rt, EvalState& s);
-void fn_abs(Runtime& rt, EvalState& s);
-void fn_cos(Runtime& rt, EvalState& s);
-void fn_sin(Runtime& rt, EvalState& s);
-void fn_tan(Runtime& rt, EvalState& s);
-void fn_atn(Runtime& rt, EvalState& s);
-void fn_sqr(Runtime& rt, EvalState& s);
-void fn_exp(Runtime& rt, EvalState& s);
-void fn_log(Runtime& rt, EvalState& s);
-void fn_int(Runtime& rt, EvalState& s);
-void fn_frac(Runtime& rt, EvalState& s);
-void fn_sgn(Runtime& rt, EvalState& s);
-void fn_rounded(Runtime& rt, EvalState& s);
-void fn_asin(Runtime& rt, EvalState& s);
-void fn_acos(Runtime& rt, EvalState& s);
-void fn_ceil(Runtime& rt, EvalState& s);
-void fn_floor(Runtime& rt, EvalState& s);
+// The functions of one number (eval/builtins.hpp's NumberFn).
+TAILRUN_REGCALL double absolute(double x);
+TAILRUN_REGCALL double cosine(double x);
+TAILRUN_REGCALL double sine(double x);
+TAILRUN_REGCALL double tangent(double x);
+TAILRUN_REGCALL double arc_tangent(double x);
+TAILRUN_REGCALL double square_root(double x);
+TAILRUN_REGCALL double exponential(double x);
+TAILRUN_REGCALL double logarithm(double x);
+TAILRUN_REGCALL double truncated(double x);  // toward zero
+TAILRUN_REGCALL double fractional_part(double x);
+TAILRUN_REGCALL double sign(double x);
+TAILRUN_REGCALL double rounded_half_up(double x);  // Trunc(x + 0.5), as a 32-bit integer
+TAILRUN_REGCALL double arc_sine(double x);
+TAILRUN_REGCALL double arc_cosine(double x);
+TAILRUN_REGCALL double ceiling(double x);
+TAILRUN_REGCALL double floor_of(double x);
 void fn_rgb(Runtime& rt, EvalState& s);
 void fn_num(Runtime& rt, EvalState& s);
 void fn_port_input(Runtime& rt, EvalState& s);

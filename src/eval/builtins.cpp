@@ -4,6 +4,7 @@
 
 #include "base/error.hpp"
 #include "eval/builtin_fns.hpp"
+#include "eval/evaluator.hpp"
 #include "events/gui_handlers.hpp"
 #include "events/screen_handlers.hpp"
 #include "native/native_handlers.hpp"
@@ -11,6 +12,17 @@
 namespace tailrun {
 
 namespace {
+
+// A function of one number reads its argument and pushes what F makes of it.
+template <NumberFn F>
+void fn_of_number(Runtime& rt, EvalState& s) {
+  s.push_number(F(eval_number(rt)));
+}
+
+template <NumberFn F>
+constexpr BuiltinInfo of_number(uint8_t code, std::string_view name) {
+  return {code, name, "e", fn_of_number<F>, F};
+}
 
 // Codes 61 and 62 and every code above 115 do nothing.
 constexpr BuiltinInfo kBuiltins[] = {
@@ -38,15 +50,15 @@ constexpr BuiltinInfo kBuiltins[] = {
     {21, "mousey", "", fn_mouse_y},            // last mouse event Y
     {22, "fileexists", "e", fn_fileexists},  // 1 or 0
     {23, "direxists", "e", fn_direxists},   // 1 or 0
-    {24, "abs", "e", fn_abs},
-    {25, "cos", "e", fn_cos},
-    {26, "sin", "e", fn_sin},
-    {27, "tan", "e", fn_tan},
-    {28, "atn", "e", fn_atn},               // arc tangent
-    {29, "sqr", "e", fn_sqr},               // square root
-    {30, "exp", "e", fn_exp},
-    {31, "log", "e", fn_log},               // natural logarithm
-    {32, "int", "e", fn_int},               // truncated toward zero, as a float
+    of_number<absolute>(24, "abs"),
+    of_number<cosine>(25, "cos"),
+    of_number<sine>(26, "sin"),
+    of_number<tangent>(27, "tan"),
+    of_number<arc_tangent>(28, "atn"),      // arc tangent
+    of_number<square_root>(29, "sqr"),      // square root
+    of_number<exponential>(30, "exp"),
+    of_number<logarithm>(31, "log"),        // natural logarithm
+    of_number<truncated>(32, "int"),        // truncated toward zero, as a float
     {33, "string", "ee", fn_string},        // n copies of a character
     {34, "space", "e", fn_space},           // n spaces
     {35, "lineinput", "", fn_lineinput},         // line from standard input
@@ -78,13 +90,13 @@ constexpr BuiltinInfo kBuiltins[] = {
     {63, "deltext", "eee", fn_deltext},     // text without n characters from a position
     {64, "insert", "eee", fn_insert},       // (inserted, text, position)
     {65, "overwrite", "eee", fn_overwrite},  // (text, replacement, position)
-    {66, "sgn", "e", fn_sgn},
-    {67, "rounded", "e", fn_rounded},       // Trunc(x + 0.5)
+    of_number<sign>(66, "sgn"),
+    of_number<rounded_half_up>(67, "rounded"),  // Trunc(x + 0.5)
     {68, "stdouthandle", "", fn_stdouthandle},      // console output handle
     {69, "readdata", "", fn_readdata},      // next data item, as number and text
     {70, "startprogram", "ee", fn_startprogram},    // process handle of a started program
-    {71, "fix", "e", fn_int},               // truncated toward zero, as a float
-    {72, "frac", "e", fn_frac},             // fractional part
+    of_number<truncated>(71, "fix"),        // truncated toward zero, as a float
+    of_number<fractional_part>(72, "frac"),  // fractional part
     {73, "bin", "e", fn_bin},               // binary digits
     {74, "convbase", "eee", fn_convbase},   // (text, from base, to base)
     {75, "environ", "e", fn_environ},       // environment variable
@@ -97,8 +109,8 @@ constexpr BuiltinInfo kBuiltins[] = {
     {82, "foundshortname", "", fn_foundshortname},
     {83, "founddate", "", fn_founddate},    // M-D-YYYY
     {84, "foundstamp", "", fn_foundstamp},  // packed local date and time
-    {85, "asin", "e", fn_asin},
-    {86, "acos", "e", fn_acos},
+    of_number<arc_sine>(85, "asin"),
+    of_number<arc_cosine>(86, "acos"),
     {87, "inputbytes", "e", fn_inputbytes},       // up to n bytes from standard input
     {88, "choice", "eee", fn_choice},       // (condition, if true, if false): both evaluated
     {89, "rgb", "eee", fn_rgb},             // colour from components
@@ -121,8 +133,8 @@ constexpr BuiltinInfo kBuiltins[] = {
     {106, "callback", "Rb", fn_callback_address},       // (routine, argument count): trampoline address
     {107, "varkind", "v", fn_varkind},      // 0 integer, 1 float, 2 text
     {108, "libhandle", "e", fn_library_handle},       // handle of a loaded library
-    {109, "ceil", "e", fn_ceil},
-    {110, "floor", "e", fn_floor},
+    of_number<ceiling>(109, "ceil"),
+    of_number<floor_of>(110, "floor"),
     {111, "memcmp", "eee", fn_memory_compare},        // -1 when two byte ranges are equal
     {112, "pendingresult", "b", fn_pendingresult},  // the function result being built
     {113, "mousescreenx", "", fn_mouse_screen_x},  // mouse position on the screen

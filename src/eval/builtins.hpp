@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "eval/eval_state.hpp"
+#include "eval/number_function.hpp"
 
 namespace tailrun {
 
@@ -30,6 +31,9 @@ struct BuiltinInfo {
   std::string_view name;
   std::string_view args;  // the argument forms above
   BuiltinFn fn;           // null while the function is not built yet
+  // For a function of one number, the function itself: compiled calls
+  // (eval/text_tree.cpp) apply it to their argument's value.
+  NumberFn number = nullptr;
 };
 
 inline constexpr int kBuiltinCount = 116;  // codes 0 to 115; others do nothing

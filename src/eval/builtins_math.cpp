@@ -32,10 +32,10 @@ double rounded_to_int32(double x, double (*f)(double)) {
   return r;
 }
 
-void arc(EvalState& s, double x, bool sine) {
+double arc(double x, bool of_sine) {
   if (!(std::fabs(x) <= 1)) raise(kInvalidFloatOp);
   const double c = std::sqrt(1 - x * x);
-  s.push_number(sine ? std::atan2(x, c) : std::atan2(c, x));
+  return of_sine ? std::atan2(x, c) : std::atan2(c, x);
 }
 
 }  // namespace
@@ -48,51 +48,33 @@ void fn_val(Runtime& rt, EvalState& s) {
   s.push_number(number_from_text(eval_text(rt), rt.format.decimal_separator));
 }
 
-void fn_abs(Runtime& rt, EvalState& s) { s.push_number(std::fabs(eval_number(rt))); }
-void fn_cos(Runtime& rt, EvalState& s) { s.push_number(trig(eval_number(rt), std::cos)); }
-void fn_sin(Runtime& rt, EvalState& s) { s.push_number(trig(eval_number(rt), std::sin)); }
-void fn_tan(Runtime& rt, EvalState& s) { s.push_number(trig(eval_number(rt), std::tan)); }
-void fn_atn(Runtime& rt, EvalState& s) { s.push_number(std::atan(eval_number(rt))); }
+TAILRUN_REGCALL double absolute(double x) { return std::fabs(x); }
+TAILRUN_REGCALL double cosine(double x) { return trig(x, std::cos); }
+TAILRUN_REGCALL double sine(double x) { return trig(x, std::sin); }
+TAILRUN_REGCALL double tangent(double x) { return trig(x, std::tan); }
+TAILRUN_REGCALL double arc_tangent(double x) { return std::atan(x); }
 
-void fn_sqr(Runtime& rt, EvalState& s) {
-  const double x = eval_number(rt);
+TAILRUN_REGCALL double square_root(double x) {
   if (x < 0) raise(kInvalidFloatOp);
-  s.push_number(std::sqrt(x));
+  return std::sqrt(x);
 }
 
-void fn_exp(Runtime& rt, EvalState& s) { s.push_number(checked_result(std::exp(eval_number(rt)))); }
+TAILRUN_REGCALL double exponential(double x) { return checked_result(std::exp(x)); }
 
-void fn_log(Runtime& rt, EvalState& s) {
-  const double x = eval_number(rt);
+TAILRUN_REGCALL double logarithm(double x) {
   if (x == 0) raise(kFloatDivByZero);
   if (x < 0) raise(kInvalidFloatOp);
-  s.push_number(checked_result(std::log(x)));
+  return checked_result(std::log(x));
 }
 
-void fn_int(Runtime& rt, EvalState& s) { s.push_number(std::trunc(eval_number(rt))); }
-
-void fn_frac(Runtime& rt, EvalState& s) {
-  const double x = eval_number(rt);
-  s.push_number(checked_result(x - std::trunc(x)));
-}
-
-void fn_sgn(Runtime& rt, EvalState& s) {
-  const double x = eval_number(rt);
-  s.push_number(x > 0 ? 1 : (x < 0 ? -1 : 0));
-}
-
-void fn_rounded(Runtime& rt, EvalState& s) { s.push_number(trunc32(eval_number(rt) + 0.5)); }
-
-void fn_asin(Runtime& rt, EvalState& s) { arc(s, eval_number(rt), true); }
-void fn_acos(Runtime& rt, EvalState& s) { arc(s, eval_number(rt), false); }
-
-void fn_ceil(Runtime& rt, EvalState& s) {
-  s.push_number(rounded_to_int32(eval_number(rt), std::ceil));
-}
-
-void fn_floor(Runtime& rt, EvalState& s) {
-  s.push_number(rounded_to_int32(eval_number(rt), std::floor));
-}
+TAILRUN_REGCALL double truncated(double x) { return std::trunc(x); }
+TAILRUN_REGCALL double fractional_part(double x) { return checked_result(x - std::trunc(x)); }
+TAILRUN_REGCALL double sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+TAILRUN_REGCALL double rounded_half_up(double x) { return trunc32(x + 0.5); }
+TAILRUN_REGCALL double arc_sine(double x) { return arc(x, true); }
+TAILRUN_REGCALL double arc_cosine(double x) { return arc(x, false); }
+TAILRUN_REGCALL double ceiling(double x) { return rounded_to_int32(x, std::ceil); }
+TAILRUN_REGCALL double floor_of(double x) { return rounded_to_int32(x, std::floor); }
 
 void fn_rgb(Runtime& rt, EvalState& s) {
   const uint32_t r = static_cast<uint32_t>(eval_round(rt));

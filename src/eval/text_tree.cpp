@@ -2,8 +2,10 @@
 
 #include "base/numeric.hpp"
 #include "calls/frames.hpp"
+#include "eval/builtins.hpp"
 #include "eval/expression_cache.hpp"
 #include "eval/numeric_operators.hpp"
+#include "eval/random.hpp"
 #include "eval/run_value.hpp"
 #include "eval/text_edit.hpp"
 #include "eval/tokens.hpp"
@@ -32,6 +34,7 @@ enum : uint8_t {
   kTrimLeading = 17,
   kTrimTrailing = 18,
   kPosition = 19,
+  kRandom = 36,
   kConcatenation = 54,
   kEqual = 60,
   kLessOrEqual = 65,
@@ -126,6 +129,21 @@ TAILRUN_REGCALL double position_in_whole(Runtime& rt, const ExprNode& n) {
   const std::string_view part = text_of(rt, n.args->text[1]);
   evaluate_run(rt, n.args->number);
   return static_cast<double>(position_of(part, text));
+}
+
+// A function of one number: its argument, an evaluation of its own, then
+// the function.
+TAILRUN_REGCALL double of_number(Runtime& rt, const ExprNode& n) {
+  return n.args->function(evaluate_run(rt, n.args->number));
+}
+
+// rnd without an argument, and with one.
+TAILRUN_REGCALL double random_fraction_of(Runtime& rt, const ExprNode&) {
+  return random_fraction(rt);
+}
+
+TAILRUN_REGCALL double random_below_of(Runtime& rt, const ExprNode& n) {
+  return random_below(rt, rounded(rt, n.args->number));
 }
 
 // Two texts and the comparison after them, read inline: their tokens count
@@ -297,8 +315,24 @@ const ExprNode* TextTrees::number_call(Runtime& rt, ExpressionCache& cache, Imag
       args.number = args.text[1] != nullptr ? number_arg(rt, cache, d) : nullptr;
       return args.number != nullptr ? &call : nullptr;
     }
-    default:
-      return nullptr;
+    case kRandom:
+      // Its argument, when a presence byte other than the end tag announces one.
+      if (!d.has(1)) return nullptr;
+      if (d.take<uint8_t>() == kEndTag) {
+        call.fn = random_fraction_of;
+        return &call;
+      }
+      call.fn = random_below_of;
+      args.number = number_arg(rt, cache, d);
+      return args.number != nullptr ? &call : nullptr;
+    default: {
+      const BuiltinInfo* row = find_builtin(code);
+      if (row == nullptr || row->number == nullptr) return nullptr;
+      call.fn = of_number;
+      args.function = row->number;
+      args.number = number_arg(rt, cache, d);
+      return args.number != nullptr ? &call : nullptr;
+    }
   }
 }
 

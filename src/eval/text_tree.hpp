@@ -1,5 +1,6 @@
 // Built-in function calls compiled with their arguments. A call of a numeric
-// built-in on texts (asc, len, instr) becomes one node of a numeric tree
+// built-in on texts (asc, len, instr), of a function of one number (abs,
+// int, sqr, ...) or of rnd becomes one node of a numeric tree
 // (eval/expression_tree.hpp), so the run around it stays pure; its text
 // arguments become trees of text nodes: variables, constants, concatenations
 // and the text built-ins that cut, trim or change the case of a text. Two
@@ -24,6 +25,7 @@
 
 #include "base/register_call.hpp"
 #include "eval/expression_tree.hpp"
+#include "eval/number_function.hpp"
 
 namespace tailrun {
 
@@ -50,7 +52,8 @@ struct TextNode {
 struct BuiltinArgs {
   const TextNode* text[2] = {};
   const ExprNode* number = nullptr;
-  uint16_t steps = 0;  // tokens read inline, besides the op's own
+  NumberFn function = nullptr;  // a function of one number: what it does
+  uint16_t steps = 0;           // tokens read inline, besides the op's own
 };
 
 // The compiled calls of one ExpressionCache. Nodes never move once made.

@@ -206,6 +206,32 @@ TEST(ExpressionCache, DecodedRunsMatchThePlainReading) {
        "{ 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30 31 32 }",
        "1"},  // the bottom value is the result
       {"call show(300.7, -40000, 70000, 0.25)", "1", "45 25536 4464 301.500000000"},
+      // Functions of one number, compiled with their argument.
+      {"long[1] = -7", "abs(long[1]) * 100 + int(-2.7) * 10 + fix(2.7)", "682"},
+      {"", "sgn(-0.5) * 100 + sgn(0) * 10 + sgn(3) + frac(-2.25)", "-99.250000000"},
+      {"", "rounded(2.5) * 1000 + rounded(-2.5) * 100 + ceil(1.2) * 10 + floor(-1.2)", "2818"},
+      {"", "sqr(2.25) + exp(0) + log(1) + atn(0) + cos(0) + sin(0) + tan(0)", "3.500000000"},
+      {"", "asin(1) * 2 - acos(-1)", "0"},
+      {"double[2] = 0.5", "int(sqr(abs(double[2] - 16.5)) * 10) + len(str(abs(-1)))", "41"},
+      {"", "sqr(-1)", nullptr},             // invalid operation
+      {"", "log(0)", nullptr},              // division by zero
+      {"", "log(-1)", nullptr},             // invalid operation
+      {"", "exp(1000)", nullptr},           // overflow
+      {"", "cos(0 / 0)", nullptr},          // not a number
+      {"", "sin(1e19) + tan(-1e19)", "0"},  // beyond the processor's range
+      {"", "asin(1.5)", nullptr},
+      {"", "ceil(3e9)", nullptr},  // beyond a long
+      {"", "floor(-3e9)", nullptr},
+      {"", "rounded(3e9)", nullptr},
+      {"", "abs(1 / 0)", nullptr},  // an error in the argument
+      {"", "abs(\"x\")", nullptr},  // a text argument: read the plain way
+      {"declare str[0]\nlong[1] = 4", "abs(call:long change() - long[1])",
+       "2"},  // a call in the argument
+      // rnd: the draws happen in the order the tokens give them.
+      {"randomize 7", "rnd(1000) * 1000 + rnd(1000) + rnd()", nullptr},
+      {"randomize 7", "rnd(0) + rnd(-1) * 0 + rnd(2.5)", nullptr},
+      {"randomize 7\nlong[1] = 10", "rnd(long[1] * 10) - rnd(abs(long[1]))", nullptr},
+      {"randomize 7", "rnd(1 / 0)", nullptr},
   };
   for (const Case& c : cases) {
     std::string source = ".code\n";
@@ -273,6 +299,23 @@ TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepthThroughCompiledTextCall
       "    long[1] = instr(1, ucase(str[0]), mid(left(lcase(ucase(lcase(ucase(str[0])))), 2), 2, "
       "1))\n"
       "    result call:long deeper(long[2](long[2](long[1])) + param.long[0])\n"
+      "    endroutine\n"
+      "    end\n";
+  testing::expect_same_stack_overflow(source);
+}
+
+// The same through the arguments of compiled functions of one number and of
+// rnd, each an evaluation of its own: the deepest point of each level is in
+// the first statement.
+TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepthThroughNumberFunctions) {
+  const char* source =
+      ".code\n"
+      "declare long[2](5)\n"
+      "print call:long deeper(1)\n"
+      "end\n"
+      "routine deeper\n"
+      "    long[1] = int(abs(sgn(abs(rnd(long[2](abs(long[2](0)))) + 1))))\n"
+      "    result call:long deeper(abs(long[2](long[1])) + param.long[0])\n"
       "    endroutine\n"
       "    end\n";
   testing::expect_same_stack_overflow(source);
