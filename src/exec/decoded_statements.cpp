@@ -157,6 +157,10 @@ DecodedFn conditional_jump_fn(const DecodedStatement& d) {
 
 TAILRUN_REGCALL Form jump(Runtime& rt, const DecodedStatement& d) { return go_to_target(rt, d); }
 
+TAILRUN_REGCALL Form for_loop(Runtime& rt, const DecodedStatement& d) {
+  return begin_decoded_loop(rt, d) ? continue_after(rt, d) : go_to_target(rt, d);
+}
+
 TAILRUN_REGCALL Form next(Runtime& rt, const DecodedStatement& d) {
   return repeat_remembered_loop(rt, d.loop) ? go_to_target(rt, d) : continue_after(rt, d);
 }
@@ -279,6 +283,8 @@ DecodedFn decoded_fn(const DecodedStatement& d, const ExprNode* const* operands)
       return conditional_jump_fn(d);
     case DecodedKind::Jump:
       return jump;
+    case DecodedKind::For:
+      return for_loop;
     case DecodedKind::Next:
       return next;
     case DecodedKind::Call:

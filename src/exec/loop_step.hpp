@@ -39,6 +39,9 @@ inline bool step_remembered_loop(Runtime& rt, const LoopStepCache& cache) {
 // variable, the commonest, is remembered in `cache` (exec/loops.cpp).
 bool repeat_loop_remembering(Runtime& rt, LoopStepCache& cache);
 
+// Starts the loop of a decoded `for`: false when its body is skipped.
+bool begin_decoded_loop(Runtime& rt, const DecodedStatement& d);
+
 // The loop step of a decoded `next`: the record it stepped last is still the
 // top one while nothing was pushed since and the top is where it was.
 inline bool repeat_remembered_loop(Runtime& rt, LoopStepCache& cache) {

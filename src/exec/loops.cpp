@@ -5,6 +5,7 @@
 #include "base/numeric.hpp"
 #include "calls/frames.hpp"
 #include "eval/evaluator.hpp"
+#include "eval/run_value.hpp"
 #include "exec/handlers.hpp"
 #include "exec/loop_step.hpp"
 #include "store/convert.hpp"
@@ -88,15 +89,14 @@ bool repeat_other_loop(Runtime& rt) {
   return false;
 }
 
-}  // namespace
-
-Flow stmt_for(Runtime& rt) {
-  CodeStream& c = rt.code;
-  const uint8_t scope = c.u8();
+// Starts a loop: pushes its record around the evaluations of its start,
+// limit and step (`value(k)`, k from 0 to 2), in the order the plain reading
+// does them, and sets the variable to the start. False when the body is
+// skipped; the record is popped then.
+template <typename Value>
+bool begin_loop(Runtime& rt, uint8_t scope, uint8_t type, int16_t index, Value value) {
   push(rt, scope);
-  const uint8_t type = c.u8();
-  const int16_t index = c.i16();
-  const double start = eval_number(rt);
+  const double start = value(0);
   push(rt, type);
   push(rt, index);
   if (TypedStore* store = loop_store(rt, scope, type)) {
@@ -104,16 +104,33 @@ Flow stmt_for(Runtime& rt) {
     const VarType t = static_cast<VarType>(type);
     store_number(*store, t, variable_position(t, index), start);
   }
-  const double limit = eval_number(rt);
+  const double limit = value(1);
   push(rt, limit);
-  const double step = eval_number(rt);
+  const double step = value(2);
   push(rt, step);
-  const int32_t rel = c.i32();
   if ((step < 0 && start < limit) || (step > 0 && start > limit)) {
-    c.move(rel);
     pop_loop_record(rt);
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+Flow stmt_for(Runtime& rt) {
+  CodeStream& c = rt.code;
+  const uint8_t scope = c.u8();
+  const uint8_t type = c.u8();
+  const int16_t index = c.i16();
+  const bool runs = begin_loop(rt, scope, type, index, [&rt](int) { return eval_number(rt); });
+  const int32_t rel = c.i32();
+  if (!runs) c.move(rel);
   return Flow::Next;
+}
+
+bool begin_decoded_loop(Runtime& rt, const DecodedStatement& d) {
+  return begin_loop(rt, d.count, d.type, d.number,
+                    [&rt, &d](int k) { return evaluate_run(rt, rt.statements.operand_run(d, k)); });
 }
 
 bool repeat_loop_remembering(Runtime& rt, LoopStepCache& cache) {

@@ -152,6 +152,21 @@ bool StatementCache::decode_general(Runtime& rt, int64_t at, DecodedStatement& d
       d.next = r.position();
       return true;
     }
+    case kForSubTag: {
+      if (!r.has(4)) return false;
+      d.kind = DecodedKind::For;
+      d.count = r.take<uint8_t>();
+      d.type = r.take<uint8_t>();
+      d.number = r.take<int16_t>();
+      d.first = static_cast<uint32_t>(operand_runs_.size());
+      int64_t after = r.position();
+      if (!pure_runs(rt, after, 3)) return false;
+      r.set_position(after);
+      if (!r.has(4)) return false;
+      d.target = after + 4 + r.take<int32_t>();
+      d.next = r.position();
+      return true;
+    }
     case kCallSubTag:
       return decode_call(rt, r.position(), d);
     case kDeclareSubTag: {

@@ -25,6 +25,9 @@ enum class DecodedKind : uint8_t {
   AssignElement,  // numeric array element (pure subscripts) := pure expression
   JumpIfZero,     // to `target` when the pure condition is 0
   Jump,           // to `target`
+  For,            // counted loop start: scope `count`, `type`, index `number`;
+                  // start, limit and step are pure runs from `first` on; to
+                  // `target` when the body is skipped
   Next,           // counted loop step: to `target` while the loop runs
   Call,           // user routine with pure by-value arguments
   Result,         // function result := pure expression

@@ -20,6 +20,7 @@ inline constexpr uint8_t kDeclareSubTag = 0;     // "*": scope, form, kind, ...
 inline constexpr uint8_t kCallSubTag = 3;        // count, entry, arguments
 inline constexpr uint8_t kJumpIfZeroSubTag = 4;  // "er"
 inline constexpr uint8_t kJumpSubTag = 5;        // "r"
+inline constexpr uint8_t kForSubTag = 7;         // "Veeer"
 inline constexpr uint8_t kNextSubTag = 8;        // "r"
 
 }  // namespace tailrun

@@ -1,6 +1,6 @@
 // Decoded statements against the plain reading of every statement: the same
 // output, exit code and error report (with its image position) for the
-// statements that decode (numeric assignments, jumps, counted loop steps,
+// statements that decode (numeric assignments, jumps, counted loop starts and steps,
 // calls, results, routine ends) and for the malformed and unusual images
 // around them: jumps into the middle of a statement, a tag that is the last
 // byte, operands that run past the end, a loop step with no loop running.
@@ -66,6 +66,19 @@ TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
       "    declare long[7]\n"
       "    result local.long[1] * 100 + long[7]\n"
       "    endroutine\n"
+      "routine counts\n"
+      "    for local.long[0], param.long[0], 3, 1, counted\n"
+      "count:\n"
+      "    long[6] = long[6] * 10 + local.long[0]\n"
+      "    next count\n"
+      "counted:\n"
+      "    result long[6]\n"
+      "    endroutine\n"
+      "routine steps\n"
+      "    next stepped\n"
+      "stepped:\n"
+      "    result 3\n"
+      "    endroutine\n"
       "routine fails\n"
       "    declare long[3](2)\n"
       "    long[3](5) = 1\n"
@@ -130,6 +143,17 @@ TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
        nullptr},
       {"loop that does not start", "for long[1], 5, 1, 1, d\nb:\nprint 9\nnext b\nd:\nprint 0",
        "0"},
+      {"loop over a local, started by a function that runs a loop",
+       "long[6] = 0\nfor long[1], call:long counts(1) mod 2, call:long counts(2) mod 3, 1, d\nb:\n"
+       "print long[1], stay\nnext b\nd:\nprint long[6]",
+       nullptr},
+      {"loop step inside a loop's limit",
+       "for long[1], 1, call:long steps(), 1, d\nb:\n"
+       "print long[1], stay\nnext b\nd:\nprint long[30]",
+       nullptr},
+      {"loop variable of a negative index", "for long[-1], 1, 2, 1, d\nb:\nnext b\nd:\nprint 1",
+       nullptr},
+      {"loop with a step of zero", "for long[1], 3, 2, 0, d\nb:\nprint long[1]\nd:", "3"},
       {"declarations of numbers",
        "long[7] = 3\nprint call:long declares(2), stay\nprint call:long declares(5), stay\n"
        "double[6] = 1.5\ndeclare double[6]\nprint double[6], stay\nprint long[7]",
@@ -312,6 +336,12 @@ TEST(StatementCache, MalformedImagesMatchThePlainReading) {
       ".code\nlong[1] = 1\njump -12\n.byte 1, 3, 1, 0, 2, 3\n",
       // A call whose arguments run past the end, and one to a position outside.
       ".code\ncall 100000()\nprint 1\n.byte 0, 3, 1\n.i32 0\n.byte 3, 2\n",
+      // A loop start whose exit runs past the end, and one whose step does.
+      ".code\nprint 1\n.byte 0, 7, 1, 3, 1, 0, 2, 3, 1, 0, 0, 0, 11, 2, 3, 2, 0, 0, 0, 11, 2, 3, "
+      "1, "
+      "0, 0, 0, 11, 0, 0\n",
+      ".code\nprint 1\n.byte 0, 7, 1, 3, 1, 0, 2, 3, 1, 0, 0, 0, 11, 2, 3, 2, 0, 0, 0, 11, 2, 3, "
+      "1\n",
       // A call followed by a continuation block.
       ".code\ncall 0()\n.byte 33\nprint 1\nend\n",
   };
@@ -334,6 +364,7 @@ TEST(StatementCache, DecodedCodesHaveTheTableLayouts) {
       {kAssignLocalTag, false, "setlocal", "ve"}, {kCallSubTag, true, "call", "*"},
       {kJumpIfZeroSubTag, true, "jumpz", "er"},   {kJumpSubTag, true, "jump", "r"},
       {kNextSubTag, true, "next", "r"},           {kDeclareSubTag, true, "declare", "*"},
+      {kForSubTag, true, "for", "Veeer"},
   };
   for (const Row& r : rows) {
     const StatementInfo* row =
