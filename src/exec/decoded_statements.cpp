@@ -8,6 +8,7 @@
 #include "eval/run_value.hpp"
 #include "exec/handlers.hpp"
 #include "exec/loop_step.hpp"
+#include "image/step_budget.hpp"
 #include "store/convert.hpp"
 #include "store/element_position.hpp"
 #include "store/var_stores.hpp"
@@ -155,14 +156,88 @@ DecodedFn conditional_jump_fn(const DecodedStatement& d) {
   }
 }
 
-TAILRUN_REGCALL Form jump(Runtime& rt, const DecodedStatement& d) { return go_to_target(rt, d); }
-
 TAILRUN_REGCALL Form for_loop(Runtime& rt, const DecodedStatement& d) {
   return begin_decoded_loop(rt, d) ? continue_after(rt, d) : go_to_target(rt, d);
 }
 
+// --- loop cycles -----------------------------------------------------------------
+//
+// A loop step whose target leads straight back to it, through a few
+// assignments and conditional jumps, runs the loop itself, turn after turn,
+// as the executor would run it: each statement counts its step and names
+// itself for error reports before it runs. The loop goes back to the
+// executor where it ends or a statement goes elsewhere (a conditional jump
+// taken), with the form found there.
+
+constexpr int kMaxCycle = 8;
+constexpr int8_t kNoCycle = -4;  // tries after which a step stops looking
+
+// Statements that go on to their next one or jump, and run nothing that
+// could start a loop of its own.
+bool goes_straight(DecodedKind kind) {
+  switch (kind) {
+    case DecodedKind::AssignGlobal:
+    case DecodedKind::AssignLocal:
+    case DecodedKind::AssignElement:
+    case DecodedKind::JumpIfZero:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the statements from `step`'s target lead straight back to it;
+// their count is kept in `step.cycle`. A way on not taken yet may be later.
+bool has_cycle(const DecodedStatement& step) {
+  if (step.cycle > 0) return true;
+  if (step.cycle <= kNoCycle) return false;
+  const DecodedStatement* f = step.target_form;
+  for (int n = 1; n <= kMaxCycle; ++n) {
+    // A statement read the plain way has no function.
+    if (f == nullptr || f->run == nullptr || !goes_straight(f->kind)) break;
+    f = f->next_form;
+    if (f == &step) {
+      step.cycle = static_cast<int8_t>(n);
+      return true;
+    }
+  }
+  --step.cycle;
+  return false;
+}
+
+// One statement, the commonest body, takes a loop of its own.
+template <bool One>
+[[gnu::noinline]] Form run_loop_cycle(Runtime& rt, const DecodedStatement& step) {
+  const DecodedStatement* const first = step.target_form;
+  for (;;) {
+    if constexpr (One) {
+      count_steps(rt);
+      rt.statement_start = first->at;
+      if (const Form on = first->run(rt, *first); on != &step) return on;
+    } else {
+      const DecodedStatement* f = first;
+      do {
+        count_steps(rt);
+        rt.statement_start = f->at;
+        const Form on = f->run(rt, *f);
+        if (on != f->next_form) return on;
+        f = on;
+      } while (f != &step);
+    }
+    count_steps(rt);
+    rt.statement_start = step.at;
+    if (!repeat_remembered_loop(rt, step.loop)) return continue_after(rt, step);
+    rt.code.set_position(step.target);
+  }
+}
+
+TAILRUN_REGCALL Form jump(Runtime& rt, const DecodedStatement& d) { return go_to_target(rt, d); }
+
 TAILRUN_REGCALL Form next(Runtime& rt, const DecodedStatement& d) {
-  return repeat_remembered_loop(rt, d.loop) ? go_to_target(rt, d) : continue_after(rt, d);
+  if (!repeat_remembered_loop(rt, d.loop)) return continue_after(rt, d);
+  const Form body = go_to_target(rt, d);
+  if (!has_cycle(d)) return body;
+  return d.cycle == 1 ? run_loop_cycle<true>(rt, d) : run_loop_cycle<false>(rt, d);
 }
 
 // The arguments into the next frame's slots, then the call from where the

@@ -61,8 +61,12 @@ using DecodedFn = const DecodedStatement*(TAILRUN_REGCALL*)(Runtime& rt, const D
 struct DecodedStatement {
   DecodedFn run;
   DecodedKind kind;
-  uint8_t type;           // VarType of the assigned variable or element
-  uint8_t count;          // subscripts or arguments, pure runs from `first` on
+  uint8_t type;   // VarType of the assigned variable or element
+  uint8_t count;  // subscripts or arguments, pure runs from `first` on
+  // A backward jump's or loop step's: how many statements lead straight
+  // from its target back to it (exec/decoded_statements.cpp), or below 1
+  // while none are known to.
+  mutable int8_t cycle;
   int16_t number;         // array number
   uint32_t first;         // first entry in the operand runs
   const ExprNode* value;  // the pure run of the value or condition

@@ -151,6 +151,30 @@ TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
        "for long[1], 1, call:long steps(), 1, d\nb:\n"
        "print long[1], stay\nnext b\nd:\nprint long[30]",
        nullptr},
+      // Loops whose body leads straight back to the step run the body themselves.
+      {"loop of several statements left midway",
+       "double[1] = 0\nlong[2] = 0\nfor long[1], 1, 100, 1, d\nb:\ndouble[1] = double[1] + "
+       "long[1]\n"
+       "jumpz long[1] < 7, out\nlong[2] = long[1] * 2\nnext b\nout:\nleave d\nd:\n"
+       "print double[1], stay\nprint long[2], stay\nprint long[1]",
+       nullptr},
+      {"loop of nine statements",
+       "long[2] = 0\nfor long[1], 1, 5, 2, d\nb:\nlong[2] = long[2] + 1\nlong[2] = long[2] + 2\n"
+       "long[2] = long[2] + 3\nlong[2] = long[2] + 4\nlong[2] = long[2] + 5\nlong[2] = long[2] + "
+       "6\n"
+       "long[2] = long[2] * 2\nlong[2] = long[2] - long[1]\nlong[2] = long[2] + 1\nnext b\nd:\n"
+       "print long[2]",
+       nullptr},
+      {"error in a loop body on a later turn",
+       "for long[1], 0, 9, 1, d\nb:\nlong[4] = long[1]\nlong[5] = 10 / (5 - long[1])\nnext b\nd:\n"
+       "print 1",
+       nullptr},
+      {"error in a one-statement loop body on a later turn",
+       "for long[1], 0, 9, 1, d\nb:\nlong[5] = 10 / (5 - long[1])\nnext b\nd:\nprint 1", nullptr},
+      {"loop body whose function steps the loop",
+       "long[2] = 0\nfor long[1], 1, 9, 1, d\nb:\nlong[2] = long[2] + call:long steps() * long[1]\n"
+       "next b\nd:\nprint long[2]",
+       nullptr},
       {"loop variable of a negative index", "for long[-1], 1, 2, 1, d\nb:\nnext b\nd:\nprint 1",
        nullptr},
       {"loop with a step of zero", "for long[1], 3, 2, 0, d\nb:\nprint long[1]\nd:", "3"},
