@@ -105,8 +105,8 @@ TAILRUN_REGCALL Form jump_if_zero(Runtime& rt, const DecodedStatement& d) {
 
 // A branch on a comparison: the run's nesting and steps, its operands in
 // order, and the comparison itself without the -1 or 0 it would give.
-// A lone left operand of kind L is read in place.
-template <uint8_t Op, bool RightConstant, Leaf L = Leaf::None>
+// Lone operands of kinds L and R are read in place.
+template <uint8_t Op, bool RightConstant, Leaf L = Leaf::None, Leaf R = Leaf::None>
 TAILRUN_REGCALL Form jump_unless(Runtime& rt, const DecodedStatement& d) {
   bool holds;
   {
@@ -114,7 +114,7 @@ TAILRUN_REGCALL Form jump_unless(Runtime& rt, const DecodedStatement& d) {
     count_steps(rt, d.value->op_count);
     const ExprNode* top = d.value->a;
     const double l = leaf_value<L>(rt, *top->a);
-    const double r = RightConstant ? top->value : top->b->fn(rt, *top->b);
+    const double r = RightConstant ? top->value : leaf_value<R>(rt, *top->b);
     holds = comparison_holds(Op, compare_numbers(l, r));
   }
   return holds ? continue_after(rt, d) : go_to_target(rt, d);
@@ -128,10 +128,17 @@ struct JumpUnlessConstant {
   };
 };
 
-// Counters, long variables and parameters, are read in place.
+// Counters, long variables and parameters, are read in place; so are two
+// long variables of one scope compared.
 template <uint8_t Op>
 DecodedFn jump_unless_fn(const ExprNode* top, bool right_constant) {
-  if (!right_constant) return jump_unless<Op, false>;
+  if (!right_constant) {
+    const Leaf l = leaf_of(top->a);
+    if (l != leaf_of(top->b)) return jump_unless<Op, false>;
+    if (l == Leaf::LocalLong) return jump_unless<Op, false, Leaf::LocalLong, Leaf::LocalLong>;
+    if (l == Leaf::GlobalLong) return jump_unless<Op, false, Leaf::GlobalLong, Leaf::GlobalLong>;
+    return jump_unless<Op, false>;
+  }
   const DecodedFn fn = by_leaf<JumpUnlessConstant<Op>::template Left, DecodedFn, false>(top->a);
   return fn != nullptr ? fn : jump_unless<Op, true>;
 }

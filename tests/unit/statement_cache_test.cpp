@@ -232,6 +232,26 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "small:\n"
       "    result local.long[0] - 0.5\n"
       "    endroutine\n"
+      "routine local_comparisons\n"
+      "    declare long[0]\n"
+      "    declare long[1]\n"
+      "    local.long[0] = param.long[0]\n"
+      "    local.long[1] = 2\n"
+      "    long[8] = 0\n"
+      "    jumpz local.long[0] = local.long[1], c1\n"
+      "    long[8] = long[8] + 1\n"
+      "c1: jumpz local.long[0] <> local.long[1], c2\n"
+      "    long[8] = long[8] + 10\n"
+      "c2: jumpz local.long[0] < local.long[1], c3\n"
+      "    long[8] = long[8] + 100\n"
+      "c3: jumpz local.long[0] > local.long[1], c4\n"
+      "    long[8] = long[8] + 1000\n"
+      "c4: jumpz local.long[0] <= local.long[1], c5\n"
+      "    long[8] = long[8] + 10000\n"
+      "c5: jumpz local.long[0] >= local.long[1], c6\n"
+      "    long[8] = long[8] + 100000\n"
+      "c6: result long[8]\n"
+      "    endroutine\n"
       "routine local_elements\n"
       "    declare long[0]\n"
       "    local.long[0] = 2\n"
@@ -242,11 +262,11 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
   std::string deep = "long[1] = long[30]";
   for (int i = 0; i < 40; ++i) deep += " + " + std::to_string(i);
   deep += "\nprint long[1]";
-  std::string comparisons;
+  std::string comparisons = "long[29] = 2\n";
   const char* ops[] = {"=", "<>", ">", "<", ">=", "<="};
   int label = 0;
   for (const char* op : ops) {
-    for (const char* right : {"2", "long[30]", "1.5"}) {
+    for (const char* right : {"2", "long[30]", "1.5", "long[29]"}) {
       const std::string skip = "s" + std::to_string(label++);
       comparisons += std::string("jumpz long[30] ") + op + " " + right + ", " + skip +
                      "\nprint \"" + op + right + "\", stay\n" + skip + ":\n";
@@ -278,6 +298,11 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        nullptr},
       {"round of a fraction in and", "print 2.5 and long[30] + 0.5", nullptr},
       {"comparisons that jumps branch on", comparisons.c_str(), nullptr},
+      {"comparisons of two locals",
+       "print call:long local_comparisons(1), stay\nprint \" \", stay\n"
+       "print call:long local_comparisons(2), stay\nprint \" \", stay\n"
+       "print call:long local_comparisons(3)",
+       "10110 110001 101010"},
       {"a tree deeper than compiled ones", deep.c_str(), nullptr},
       {"values left beside the result", "long[1] = {1 call:long bump()}\nprint double[3]", nullptr},
       {"a call that changes the variable being summed",
