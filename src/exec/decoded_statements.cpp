@@ -32,38 +32,57 @@ inline Form go_to_target(Runtime& rt, const DecodedStatement& d) {
   return rt.statements.follow(rt, d.target_form, d.target);
 }
 
+// The forms of statements that always go on to the next one: what the
+// statement does (its effect), and the form that does it and goes on.
+struct Straight {
+  DecodedFn run = nullptr;
+  EffectFn effect = nullptr;
+  constexpr Straight() = default;
+  constexpr Straight(std::nullptr_t) {}
+  constexpr Straight(DecodedFn r, EffectFn e) : run(r), effect(e) {}
+  explicit constexpr operator bool() const { return run != nullptr; }
+};
+
+template <EffectFn E>
+TAILRUN_REGCALL Form then_continue(Runtime& rt, const DecodedStatement& d) {
+  E(rt, d);
+  return continue_after(rt, d);
+}
+
+template <EffectFn E>
+constexpr Straight straight() {
+  return {then_continue<E>, E};
+}
+
 // As the plain assignment: the value first, then the store it goes to.
 template <bool Local>
-TAILRUN_REGCALL Form assign_variable(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL void assign_variable(Runtime& rt, const DecodedStatement& d) {
   const double v = value_of(rt, d.value);
   const VarType t = static_cast<VarType>(d.type);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   store_number(stores.numeric_store(t), t, d.position, v);
-  return continue_after(rt, d);
 }
 
 // The two commonest types, stored without the type switch (a decoded
 // variable's position is never negative).
 template <bool Local>
-TAILRUN_REGCALL Form assign_double(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL void assign_double(Runtime& rt, const DecodedStatement& d) {
   const double v = value_of(rt, d.value);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   stores.numeric_store(VarType::kDouble).store_at(static_cast<size_t>(d.position), v);
-  return continue_after(rt, d);
 }
 
 template <bool Local>
-TAILRUN_REGCALL Form assign_long(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL void assign_long(Runtime& rt, const DecodedStatement& d) {
   const int32_t v = trunc32(value_of(rt, d.value));
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   stores.numeric_store(static_cast<VarType>(d.type)).store_at(static_cast<size_t>(d.position), v);
-  return continue_after(rt, d);
 }
 
 // Subscripts, the element's place (which raises for a bad array or
 // subscript), then the value; Double says the type is known to be double.
 template <bool Double>
-TAILRUN_REGCALL Form assign_element(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL void assign_element(Runtime& rt, const DecodedStatement& d) {
   double at[8];
   for (int i = 0; i < d.count; ++i) at[i] = value_of(rt, rt.statements.operand_run(d, i));
   const VarType t = Double ? VarType::kDouble : static_cast<VarType>(d.type);
@@ -73,13 +92,12 @@ TAILRUN_REGCALL Form assign_element(Runtime& rt, const DecodedStatement& d) {
     rt.stores.arrays.numeric_store(t).store(position, v);
   else
     store_number(rt.stores.arrays.numeric_store(t), t, position, v);
-  return continue_after(rt, d);
 }
 
 // A double element whose subscripts are lone long variables.
 template <int Count, bool Local0, bool Local1>
 struct AssignDoubleElementOfLongs {
-  static TAILRUN_REGCALL Form fn(Runtime& rt, const DecodedStatement& d) {
+  static TAILRUN_REGCALL void effect(Runtime& rt, const DecodedStatement& d) {
     int32_t at[2];
     const StatementCache& forms = rt.statements;
     lone_long_subscripts<Count, Local0, Local1>(rt, forms.operand_run(d, 0),
@@ -88,15 +106,15 @@ struct AssignDoubleElementOfLongs {
         numeric_element_position(rt.stores, VarType::kDouble, d.number, at, Count);
     const double v = value_of(rt, d.value);
     rt.stores.arrays.numeric_store(VarType::kDouble).store(position, v);
-    return continue_after(rt, d);
   }
+  static constexpr Straight fn = straight<effect>();
 };
 
-DecodedFn element_assignment_fn(const DecodedStatement& d, const ExprNode* const* operands) {
-  if (d.type != static_cast<uint8_t>(VarType::kDouble)) return assign_element<false>;
-  const DecodedFn fn = lone_long_fn<AssignDoubleElementOfLongs, DecodedFn>(
+Straight element_assignment_fns(const DecodedStatement& d, const ExprNode* const* operands) {
+  if (d.type != static_cast<uint8_t>(VarType::kDouble)) return straight<assign_element<false>>();
+  const Straight fns = lone_long_fn<AssignDoubleElementOfLongs, Straight>(
       d.count, operands[0], d.count > 1 ? operands[1] : nullptr);
-  return fn != nullptr ? fn : assign_element<true>;
+  return fns ? fns : straight<assign_element<true>>();
 }
 
 TAILRUN_REGCALL Form jump_if_zero(Runtime& rt, const DecodedStatement& d) {
@@ -180,17 +198,9 @@ constexpr int kMaxCycle = 8;
 constexpr int8_t kNoCycle = -4;  // tries after which a step stops looking
 
 // Statements that go on to their next one or jump, and run nothing that
-// could start a loop of its own.
-bool goes_straight(DecodedKind kind) {
-  switch (kind) {
-    case DecodedKind::AssignGlobal:
-    case DecodedKind::AssignLocal:
-    case DecodedKind::AssignElement:
-    case DecodedKind::JumpIfZero:
-      return true;
-    default:
-      return false;
-  }
+// could start a loop of its own: assignments and conditional jumps.
+bool goes_straight(const DecodedStatement& f) {
+  return f.effect != nullptr || f.kind == DecodedKind::JumpIfZero;
 }
 
 // Whether the statements from `step`'s target lead straight back to it;
@@ -201,7 +211,7 @@ bool has_cycle(const DecodedStatement& step) {
   const DecodedStatement* f = step.target_form;
   for (int n = 1; n <= kMaxCycle; ++n) {
     // A statement read the plain way has no function.
-    if (f == nullptr || f->run == nullptr || !goes_straight(f->kind)) break;
+    if (f == nullptr || f->run == nullptr || !goes_straight(*f)) break;
     f = f->next_form;
     if (f == &step) {
       step.cycle = static_cast<int8_t>(n);
@@ -212,25 +222,27 @@ bool has_cycle(const DecodedStatement& step) {
   return false;
 }
 
-// One statement, the commonest body, takes a loop of its own.
-template <bool One>
+// One statement that is an effect, the commonest body, takes a loop of its
+// own; other bodies run statement after statement while each goes on to the
+// next.
+template <bool OneEffect>
 [[gnu::noinline]] Form run_loop_cycle(Runtime& rt, const DecodedStatement& step) {
   const DecodedStatement* const first = step.target_form;
   for (;;) {
-    if constexpr (One) {
+    const DecodedStatement* f = first;
+    do {
       count_steps(rt);
-      rt.statement_start = first->at;
-      if (const Form on = first->run(rt, *first); on != &step) return on;
-    } else {
-      const DecodedStatement* f = first;
-      do {
-        count_steps(rt);
-        rt.statement_start = f->at;
+      rt.statement_start = f->at;
+      if (OneEffect || f->effect != nullptr) {
+        f->effect(rt, *f);
+        rt.code.set_position(f->next);
+        f = f->next_form;
+      } else {
         const Form on = f->run(rt, *f);
         if (on != f->next_form) return on;
         f = on;
-      } while (f != &step);
-    }
+      }
+    } while (!OneEffect && f != &step);
     count_steps(rt);
     rt.statement_start = step.at;
     if (!repeat_remembered_loop(rt, step.loop)) return continue_after(rt, step);
@@ -244,7 +256,8 @@ TAILRUN_REGCALL Form next(Runtime& rt, const DecodedStatement& d) {
   if (!repeat_remembered_loop(rt, d.loop)) return continue_after(rt, d);
   const Form body = go_to_target(rt, d);
   if (!has_cycle(d)) return body;
-  return d.cycle == 1 ? run_loop_cycle<true>(rt, d) : run_loop_cycle<false>(rt, d);
+  return d.cycle == 1 && body->effect != nullptr ? run_loop_cycle<true>(rt, d)
+                                                 : run_loop_cycle<false>(rt, d);
 }
 
 // The arguments into the next frame's slots, then the call from where the
@@ -288,7 +301,7 @@ TAILRUN_REGCALL Form routine_end(Runtime& rt, const DecodedStatement& d) {
 // reading x and evaluating e cannot matter: e is evaluated with the run's
 // nesting and steps, then the sum made and stored in place.
 template <bool Local, bool Double, uint8_t Op, bool RightConstant>
-TAILRUN_REGCALL Form accumulate(Runtime& rt, const DecodedStatement& d) {
+TAILRUN_REGCALL void accumulate(Runtime& rt, const DecodedStatement& d) {
   const size_t pos = static_cast<size_t>(d.position);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   TypedStore& store = stores.numeric_store(static_cast<VarType>(d.type));
@@ -315,52 +328,62 @@ TAILRUN_REGCALL Form accumulate(Runtime& rt, const DecodedStatement& d) {
   } else {
     store.store_at(pos, sum(store.load_at<T>(pos)));
   }
-  return continue_after(rt, d);
 }
 
 template <bool Local, bool Double, uint8_t Op>
-DecodedFn accumulate_fn(bool right_constant) {
-  return right_constant ? accumulate<Local, Double, Op, true>
-                        : accumulate<Local, Double, Op, false>;
+Straight accumulate_fns(bool right_constant) {
+  return right_constant ? straight<accumulate<Local, Double, Op, true>>()
+                        : straight<accumulate<Local, Double, Op, false>>();
 }
 
 template <bool Local, bool Double>
-DecodedFn accumulate_fn(uint8_t op, bool right_constant) {
-  return op == 54 ? accumulate_fn<Local, Double, 54>(right_constant)
-                  : accumulate_fn<Local, Double, 55>(right_constant);
+Straight accumulate_fns(uint8_t op, bool right_constant) {
+  return op == 54 ? accumulate_fns<Local, Double, 54>(right_constant)
+                  : accumulate_fns<Local, Double, 55>(right_constant);
 }
 
-// The accumulating form when the statement is one, else null.
+// The accumulating forms when the statement is one, else none.
 template <bool Local>
-DecodedFn accumulation(const DecodedStatement& d, VarType t) {
+Straight accumulation(const DecodedStatement& d, VarType t) {
   bool right_constant = false;
   const ExprNode* top = top_operator(d.value, right_constant);
   if (top == nullptr || (top->code != 54 && top->code != 55)) return nullptr;
   if (!reads_variable(top->a, Local, t, d.position)) return nullptr;
   if (!right_constant && !calls_nothing(top->b)) return nullptr;
-  return t == VarType::kDouble ? accumulate_fn<Local, true>(top->code, right_constant)
-                               : accumulate_fn<Local, false>(top->code, right_constant);
+  return t == VarType::kDouble ? accumulate_fns<Local, true>(top->code, right_constant)
+                               : accumulate_fns<Local, false>(top->code, right_constant);
 }
 
 template <bool Local>
-DecodedFn assignment_fn(const DecodedStatement& d) {
+Straight assignment_fns(const DecodedStatement& d) {
   const VarType t = static_cast<VarType>(d.type);
-  if (const DecodedFn fn = accumulation<Local>(d, t)) return fn;
-  if (t == VarType::kDouble) return assign_double<Local>;
-  if (t == VarType::kLong || t == VarType::kDword) return assign_long<Local>;
-  return assign_variable<Local>;
+  if (const Straight fns = accumulation<Local>(d, t)) return fns;
+  if (t == VarType::kDouble) return straight<assign_double<Local>>();
+  if (t == VarType::kLong || t == VarType::kDword) return straight<assign_long<Local>>();
+  return straight<assign_variable<Local>>();
 }
 
-}  // namespace
-
-DecodedFn decoded_fn(const DecodedStatement& d, const ExprNode* const* operands) {
+// The assignments' forms; none for other statements.
+Straight straight_fns(const DecodedStatement& d, const ExprNode* const* operands) {
   switch (d.kind) {
     case DecodedKind::AssignGlobal:
-      return assignment_fn<false>(d);
+      return assignment_fns<false>(d);
     case DecodedKind::AssignLocal:
-      return assignment_fn<true>(d);
+      return assignment_fns<true>(d);
     case DecodedKind::AssignElement:
-      return element_assignment_fn(d, operands);
+      return element_assignment_fns(d, operands);
+    default:
+      return nullptr;
+  }
+}
+
+// The forms of the other statements.
+DecodedFn control_fn(const DecodedStatement& d) {
+  switch (d.kind) {
+    case DecodedKind::AssignGlobal:
+    case DecodedKind::AssignLocal:
+    case DecodedKind::AssignElement:
+      break;
     case DecodedKind::JumpIfZero:
       return conditional_jump_fn(d);
     case DecodedKind::Jump:
@@ -379,6 +402,14 @@ DecodedFn decoded_fn(const DecodedStatement& d, const ExprNode* const* operands)
       return declare_number;
   }
   return nullptr;
+}
+
+}  // namespace
+
+void choose_functions(DecodedStatement& d, const ExprNode* const* operands) {
+  const Straight fns = straight_fns(d, operands);
+  d.run = fns ? fns.run : control_fn(d);
+  d.effect = fns.effect;
 }
 
 }  // namespace tailrun

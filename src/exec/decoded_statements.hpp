@@ -6,8 +6,10 @@
 
 namespace tailrun {
 
-// The function that runs form `d` once the executor has counted its step;
-// the stream continues where the form says. `operands` are its operand runs.
-DecodedFn decoded_fn(const DecodedStatement& d, const ExprNode* const* operands);
+// Sets the function that runs form `d` once the executor has counted its
+// step, with the stream continuing where the form says, and for statements
+// that always go on to the next one, the function of what they do.
+// `operands` are its operand runs.
+void choose_functions(DecodedStatement& d, const ExprNode* const* operands);
 
 }  // namespace tailrun

@@ -45,7 +45,7 @@ const DecodedStatement* StatementCache::decode_at(Runtime& rt, int64_t position)
     return nullptr;
   }
   d.at = position;
-  d.run = decoded_fn(d, operand_runs_.data() + d.first);
+  choose_functions(d, operand_runs_.data() + d.first);
   const DecodedStatement* form = &forms_.emplace_back(d);
   index_[static_cast<size_t>(position)] = form;
   return form;

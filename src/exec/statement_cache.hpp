@@ -58,8 +58,14 @@ struct LoopStepCache {
 // activation ends.
 using DecodedFn = const DecodedStatement*(TAILRUN_REGCALL*)(Runtime& rt, const DecodedStatement& d);
 
+// What a statement that always goes on to the next one does, without going
+// on: loops that run their statements themselves (exec/decoded_statements.cpp)
+// move the stream on.
+using EffectFn = void(TAILRUN_REGCALL*)(Runtime& rt, const DecodedStatement& d);
+
 struct DecodedStatement {
   DecodedFn run;
+  EffectFn effect;  // null unless the statement always goes on to the next one
   DecodedKind kind;
   uint8_t type;   // VarType of the assigned variable or element
   uint8_t count;  // subscripts or arguments, pure runs from `first` on
