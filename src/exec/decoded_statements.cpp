@@ -203,18 +203,30 @@ bool goes_straight(const DecodedStatement& f) {
   return f.effect != nullptr || f.kind == DecodedKind::JumpIfZero;
 }
 
+// Whether statement `f` runs no routine.
+bool calls_nothing(const Runtime& rt, const DecodedStatement& f) {
+  if (!calls_nothing(f.value)) return false;
+  if (f.kind == DecodedKind::AssignElement)
+    for (int k = 0; k < f.count; ++k)
+      if (!calls_nothing(rt.statements.operand_run(f, k))) return false;
+  return true;
+}
+
 // Whether the statements from `step`'s target lead straight back to it;
 // their count is kept in `step.cycle`. A way on not taken yet may be later.
-bool has_cycle(const DecodedStatement& step) {
+bool has_cycle(const Runtime& rt, const DecodedStatement& step) {
   if (step.cycle > 0) return true;
   if (step.cycle <= kNoCycle) return false;
   const DecodedStatement* f = step.target_form;
+  bool closed = true;
   for (int n = 1; n <= kMaxCycle; ++n) {
     // A statement read the plain way has no function.
     if (f == nullptr || f->run == nullptr || !goes_straight(*f)) break;
+    closed = closed && calls_nothing(rt, *f);
     f = f->next_form;
     if (f == &step) {
       step.cycle = static_cast<int8_t>(n);
+      step.closed = closed;
       return true;
     }
   }
@@ -224,8 +236,10 @@ bool has_cycle(const DecodedStatement& step) {
 
 // One statement that is an effect, the commonest body, takes a loop of its
 // own; other bodies run statement after statement while each goes on to the
-// next.
-template <bool OneEffect>
+// next. When no statement runs a routine (Closed), nothing can start or end
+// a loop while the cycle runs, so the step's loop record stays the one it
+// remembers.
+template <bool OneEffect, bool Closed>
 [[gnu::noinline]] Form run_loop_cycle(Runtime& rt, const DecodedStatement& step) {
   const DecodedStatement* const first = step.target_form;
   for (;;) {
@@ -245,7 +259,8 @@ template <bool OneEffect>
     } while (!OneEffect && f != &step);
     count_steps(rt);
     rt.statement_start = step.at;
-    if (!repeat_remembered_loop(rt, step.loop)) return continue_after(rt, step);
+    if (!(Closed ? step_remembered_loop(rt, step.loop) : repeat_remembered_loop(rt, step.loop)))
+      return continue_after(rt, step);
     rt.code.set_position(step.target);
   }
 }
@@ -255,9 +270,11 @@ TAILRUN_REGCALL Form jump(Runtime& rt, const DecodedStatement& d) { return go_to
 TAILRUN_REGCALL Form next(Runtime& rt, const DecodedStatement& d) {
   if (!repeat_remembered_loop(rt, d.loop)) return continue_after(rt, d);
   const Form body = go_to_target(rt, d);
-  if (!has_cycle(d)) return body;
-  return d.cycle == 1 && body->effect != nullptr ? run_loop_cycle<true>(rt, d)
-                                                 : run_loop_cycle<false>(rt, d);
+  if (!has_cycle(rt, d)) return body;
+  const bool one = d.cycle == 1 && body->effect != nullptr;
+  if (d.closed && remembers_top_loop(rt, d.loop))
+    return one ? run_loop_cycle<true, true>(rt, d) : run_loop_cycle<false, true>(rt, d);
+  return one ? run_loop_cycle<true, false>(rt, d) : run_loop_cycle<false, false>(rt, d);
 }
 
 // The arguments into the next frame's slots, then the call from where the

@@ -42,10 +42,15 @@ bool repeat_loop_remembering(Runtime& rt, LoopStepCache& cache);
 // Starts the loop of a decoded `for`: false when its body is skipped.
 bool begin_decoded_loop(Runtime& rt, const DecodedStatement& d);
 
-// The loop step of a decoded `next`: the record it stepped last is still the
-// top one while nothing was pushed since and the top is where it was.
+// Whether `cache` remembers the top record: the record it stepped last is
+// still the top one while nothing was pushed since and the top is where it was.
+inline bool remembers_top_loop(const Runtime& rt, const LoopStepCache& cache) {
+  return cache.store != nullptr && cache.top == rt.for_top && cache.pushes == rt.for_pushes;
+}
+
+// The loop step of a decoded `next`.
 inline bool repeat_remembered_loop(Runtime& rt, LoopStepCache& cache) {
-  if (cache.store != nullptr && cache.top == rt.for_top && cache.pushes == rt.for_pushes) [[likely]]
+  if (remembers_top_loop(rt, cache)) [[likely]]
     return step_remembered_loop(rt, cache);
   return repeat_loop_remembering(rt, cache);
 }

@@ -73,6 +73,7 @@ struct DecodedStatement {
   // from its target back to it (exec/decoded_statements.cpp), or below 1
   // while none are known to.
   mutable int8_t cycle;
+  mutable bool closed;    // and whether none of them runs a routine
   int16_t number;         // array number
   uint32_t first;         // first entry in the operand runs
   const ExprNode* value;  // the pure run of the value or condition

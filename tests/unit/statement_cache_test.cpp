@@ -175,6 +175,16 @@ TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
        "long[2] = 0\nfor long[1], 1, 9, 1, d\nb:\nlong[2] = long[2] + call:long steps() * long[1]\n"
        "next b\nd:\nprint long[2]",
        nullptr},
+      {"loop body whose function runs a loop of its own",
+       "long[6] = 0\nlong[7] = 0\nfor long[1], 1, 3, 1, d\nb:\nlong[7] = long[7] + call:long "
+       "counts(2)\n"
+       "next b\nd:\nprint long[7]",
+       nullptr},
+      {"loop over a single with a body of one assignment",
+       "double[1] = 0\nfor single[1], 0, 1, 0.25, d\nb:\ndouble[1] = double[1] + single[1]\nnext "
+       "b\nd:\n"
+       "print double[1]",
+       "2.500000000"},
       {"loop variable of a negative index", "for long[-1], 1, 2, 1, d\nb:\nnext b\nd:\nprint 1",
        nullptr},
       {"loop with a step of zero", "for long[1], 3, 2, 0, d\nb:\nprint long[1]\nd:", "3"},
