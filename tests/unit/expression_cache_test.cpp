@@ -253,72 +253,35 @@ TEST(ExpressionCache, DecodedRunsMatchThePlainReading) {
   }
 }
 
-// A runaway recursion stops at the same depth either way: decoded subscripts
-// nest like the plain reading's.
+// A runaway recursion stops at the same depth either way, whatever its
+// statements nest through. In the last two the deepest point of each level is
+// in the first statement, and it is not when those arguments miss a level.
 TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepth) {
-  const char* source =
-      ".code\n"
-      "declare long[2](5)\n"
-      "print call:long deeper(1)\n"
-      "end\n"
-      "routine deeper\n"
-      "    long[1] = param.long[0]\n"
-      "    result call:long deeper(long[2](long[2](long[2](0))) + param.long[0] + 1)\n"
-      "    endroutine\n"
-      "    end\n";
-  testing::expect_same_stack_overflow(source);
-}
-
-// The same through text arguments that are a variable alone.
-TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepthThroughTextArguments) {
-  const char* source =
-      ".code\n"
-      "declare str[0]\n"
-      "print call:long deeper(1)\n"
-      "end\n"
-      "routine deeper\n"
-      "    long[1] = param.long[0]\n"
-      "    result call:long deeper(len(str[0]) + param.long[0] + 1)\n"
-      "    endroutine\n"
-      "    end\n";
-  testing::expect_same_stack_overflow(source);
-}
-
-// The same through text arguments nested in compiled built-in calls: the
-// deepest point of each level is in the first statement, and it is not when
-// those arguments miss a level.
-TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepthThroughCompiledTextCalls) {
-  const char* source =
-      ".code\n"
-      "declare str[0]\n"
-      "declare long[2](5)\n"
-      "str[0] = \"abc\"\n"
-      "print call:long deeper(1)\n"
-      "end\n"
-      "routine deeper\n"
-      "    long[1] = instr(1, ucase(str[0]), mid(left(lcase(ucase(lcase(ucase(str[0])))), 2), 2, "
-      "1))\n"
-      "    result call:long deeper(long[2](long[2](long[1])) + param.long[0])\n"
-      "    endroutine\n"
-      "    end\n";
-  testing::expect_same_stack_overflow(source);
-}
-
-// The same through the arguments of compiled functions of one number and of
-// rnd, each an evaluation of its own: the deepest point of each level is in
-// the first statement.
-TEST(ExpressionCache, NestingLimitIsReachedAtTheSameDepthThroughNumberFunctions) {
-  const char* source =
-      ".code\n"
-      "declare long[2](5)\n"
-      "print call:long deeper(1)\n"
-      "end\n"
-      "routine deeper\n"
-      "    long[1] = int(abs(sgn(abs(rnd(long[2](abs(long[2](0)))) + 1))))\n"
-      "    result call:long deeper(abs(long[2](long[1])) + param.long[0])\n"
-      "    endroutine\n"
-      "    end\n";
-  testing::expect_same_stack_overflow(source);
+  struct Recursion {
+    const char* name;
+    const char* setup;     // before the first call
+    const char* first;     // the routine's first statement
+    const char* argument;  // of the call to the next level
+  };
+  const Recursion cases[] = {
+      {"decoded subscripts", "declare long[2](5)\n", "long[1] = param.long[0]",
+       "long[2](long[2](long[2](0))) + param.long[0] + 1"},
+      {"text arguments that are a variable alone", "declare str[0]\n", "long[1] = param.long[0]",
+       "len(str[0]) + param.long[0] + 1"},
+      {"text arguments nested in compiled calls",
+       "declare str[0]\ndeclare long[2](5)\nstr[0] = \"abc\"\n",
+       "long[1] = instr(1, ucase(str[0]), mid(left(lcase(ucase(lcase(ucase(str[0])))), 2), 2, 1))",
+       "long[2](long[2](long[1])) + param.long[0]"},
+      {"arguments of functions of one number and of rnd", "declare long[2](5)\n",
+       "long[1] = int(abs(sgn(abs(rnd(long[2](abs(long[2](0)))) + 1))))",
+       "abs(long[2](long[1])) + param.long[0]"},
+  };
+  for (const Recursion& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::expect_same_stack_overflow(
+        std::string(".code\n") + c.setup + "print call:long deeper(1)\nend\nroutine deeper\n    " +
+        c.first + "\n    result call:long deeper(" + c.argument + ")\n    endroutine\n    end\n");
+  }
 }
 
 }  // namespace
