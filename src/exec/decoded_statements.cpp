@@ -288,10 +288,22 @@ TAILRUN_REGCALL Form call(Runtime& rt, const DecodedStatement& d) {
   return continue_after(rt, d);
 }
 
+TAILRUN_REGCALL Form routine_end(Runtime& rt, const DecodedStatement& d) {
+  rt.code.set_position(d.next);
+  leave_frame(rt);
+  return &StatementCache::end_;
+}
+
+// A function's result is commonly followed by its routine's end: that runs
+// here, as the executor would run it.
 TAILRUN_REGCALL Form result(Runtime& rt, const DecodedStatement& d) {
   rt.frames.result_number = value_of(rt, d.value);
   rt.frames.result_is_string = false;
-  return continue_after(rt, d);
+  const Form on = continue_after(rt, d);
+  if (on == nullptr || on->kind != DecodedKind::RoutineEnd) return on;
+  count_steps(rt);
+  rt.statement_start = on->at;
+  return routine_end(rt, *on);
 }
 
 // As the plain declaration: a local inside a routine unless the scope flag
@@ -306,12 +318,6 @@ TAILRUN_REGCALL Form declare_number(Runtime& rt, const DecodedStatement& d) {
     rt.stores.declare_scalar(t, d.number, d.count, 0);
   }
   return continue_after(rt, d);
-}
-
-TAILRUN_REGCALL Form routine_end(Runtime& rt, const DecodedStatement& d) {
-  rt.code.set_position(d.next);
-  leave_frame(rt);
-  return &StatementCache::end_;
 }
 
 // `x = x + e` and `x = x - e` where e runs no routine, so the order of
