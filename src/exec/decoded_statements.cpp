@@ -220,8 +220,8 @@ bool has_cycle(const Runtime& rt, const DecodedStatement& step) {
   const DecodedStatement* f = step.target_form;
   bool closed = true;
   for (int n = 1; n <= kMaxCycle; ++n) {
-    // A statement read the plain way has no function.
-    if (f == nullptr || f->run == nullptr || !goes_straight(*f)) break;
+    // A statement read the plain way, or not reached yet, has no form.
+    if (f == nullptr || f == &StatementCache::unresolved_ || !goes_straight(*f)) break;
     closed = closed && calls_nothing(rt, *f);
     f = f->next_form;
     if (f == &step) {

@@ -23,6 +23,7 @@ bool is_numeric_code(uint8_t type) { return type >= 1 && type <= 7; }
 
 const DecodedStatement StatementCache::plain_{};
 const DecodedStatement StatementCache::end_{};
+const DecodedStatement StatementCache::unresolved_{};
 
 void StatementCache::clear() {
   index_.clear();
@@ -45,17 +46,17 @@ const DecodedStatement* StatementCache::decode_at(Runtime& rt, int64_t position)
     return nullptr;
   }
   d.at = position;
+  d.next_form = d.target_form = &unresolved_;
   choose_functions(d, operand_runs_.data() + d.first);
   const DecodedStatement* form = &forms_.emplace_back(d);
   index_[static_cast<size_t>(position)] = form;
   return form;
 }
 
-// A successor's form, remembered in its slot; &plain_ when there is none.
+// A successor's form, remembered in its slot.
 const DecodedStatement* StatementCache::look_up(Runtime& rt, const DecodedStatement*& slot,
                                                 int64_t position) {
-  const DecodedStatement* form = at(rt, position);
-  slot = form == nullptr ? &plain_ : form;
+  slot = at(rt, position);
   return slot;
 }
 

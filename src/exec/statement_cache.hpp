@@ -81,7 +81,8 @@ struct DecodedStatement {
   int64_t position;       // the variable's byte position; a call's entry
   int64_t next;           // where the stream continues after the statement
   int64_t target;         // where a jump goes
-  // The forms at `next` and `target`, looked up on first use.
+  // The forms at `next` and `target`, looked up on first use: null for a
+  // statement read the plain way, StatementCache::unresolved_ until then.
   mutable const DecodedStatement* next_form;
   mutable const DecodedStatement* target_form;
   mutable LoopStepCache loop;  // a loop step's
@@ -112,13 +113,15 @@ class StatementCache {
   // The form at `position`, remembered in `slot`: a form's successor.
   const DecodedStatement* follow(Runtime& rt, const DecodedStatement*& slot, int64_t position) {
     const DecodedStatement* form = slot;
-    if (form == nullptr) [[unlikely]]
+    if (form == &unresolved_) [[unlikely]]
       form = look_up(rt, slot, position);
-    return form == &plain_ ? nullptr : form;
+    return form;
   }
 
   // What a form gives when its activation ends.
   static const DecodedStatement end_;
+  // A successor not looked up yet.
+  static const DecodedStatement unresolved_;
 
   // The pure run that is operand `k` of a form.
   const ExprNode* operand_run(const DecodedStatement& d, int k) const {
