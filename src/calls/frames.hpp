@@ -35,6 +35,12 @@ inline double read_number_slot(const CallState& cs, int32_t frame, int k) {
   const size_t i = slot_index(frame, k);
   return i < cs.frames.numbers.size() ? cs.frames.numbers[i] : 0.0;
 }
+// Slot k (below kSlotsPerFrame) of the running frame: the slot stores always
+// hold the running frame's slots and the next one's (call_routine grows them
+// before it enters a frame), so it is read without a bounds test.
+inline double read_own_number_slot(const CallState& cs, int k) {
+  return cs.frames.numbers[slot_index(cs.frames.call_depth, k)];
+}
 void write_number_slot_growing(CallState& cs, int32_t frame, int k, double v);
 inline void write_number_slot(CallState& cs, int32_t frame, int k, double v) {
   const size_t i = slot_index(frame, k);

@@ -49,6 +49,11 @@ TAILRUN_REGCALL double local_other(Runtime& rt, const ExprNode& n) {
   return read_number(current_locals(rt), static_cast<VarType>(n.code), n.index);
 }
 
+// A long or dword parameter in the frame's own slots, the commonest.
+TAILRUN_REGCALL double own_long_parameter(Runtime& rt, const ExprNode& n) {
+  return leaf_value<Leaf::Parameter>(rt, n);
+}
+
 // A by-value parameter as its declared type reads the slot's number.
 template <uint8_t Type>
 TAILRUN_REGCALL double parameter(Runtime& rt, const ExprNode& n) {
@@ -245,7 +250,7 @@ NodeFn operand_fn(const FastOp& op) {
         case 7:
           return parameter<7>;
         default:
-          return parameter<3>;
+          return op.index >= 0 && op.index < kSlotsPerFrame ? own_long_parameter : parameter<3>;
       }
     case FastOpKind::Element:
       return element_fn(op);
@@ -273,6 +278,7 @@ NodeFn single_root_fn(NodeFn fn) {
   if (fn == parameter<4>) return single_root<parameter<4>>;
   if (fn == parameter<7>) return single_root<parameter<7>>;
   if (fn == parameter<3>) return single_root<parameter<3>>;
+  if (fn == own_long_parameter) return single_root<own_long_parameter>;
   return nullptr;  // elements and calls nest
 }
 
@@ -299,12 +305,12 @@ bool reads_variable(const ExprNode* n, bool local, VarType t, int64_t position) 
 }
 
 Leaf leaf_of(const ExprNode* n) {
-  return n->fn == global_long     ? Leaf::GlobalLong
-         : n->fn == global_double ? Leaf::GlobalDouble
-         : n->fn == local_long    ? Leaf::LocalLong
-         : n->fn == local_double  ? Leaf::LocalDouble
-         : n->fn == parameter<3>  ? Leaf::Parameter
-                                  : Leaf::None;
+  return n->fn == global_long          ? Leaf::GlobalLong
+         : n->fn == global_double      ? Leaf::GlobalDouble
+         : n->fn == local_long         ? Leaf::LocalLong
+         : n->fn == local_double       ? Leaf::LocalDouble
+         : n->fn == own_long_parameter ? Leaf::Parameter
+                                       : Leaf::None;
 }
 
 bool is_lone_long(const ExprNode* root, bool& local) {

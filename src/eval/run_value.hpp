@@ -26,8 +26,8 @@ template <Leaf L>
     VarStores& stores = L == Leaf::LocalDouble ? current_locals(rt) : rt.stores.globals;
     return stores.numeric_store(VarType::kDouble).load_at<double>(n.offset);
   }
-  if constexpr (L == Leaf::Parameter)  // a long or dword parameter
-    return round32(read_number_slot(rt, rt.frames.call_depth, n.index));
+  if constexpr (L == Leaf::Parameter)  // a long or dword parameter in the frame's own slots
+    return round32(read_own_number_slot(rt, n.index));
   return n.fn(rt, n);
 }
 

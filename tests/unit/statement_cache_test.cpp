@@ -262,6 +262,9 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "    long[8] = long[8] + 100000\n"
       "c6: result long[8]\n"
       "    endroutine\n"
+      "routine far_parameters\n"
+      "    result param.long[0] * 1000 + param.long[11] * 100 + param.long[60] + param.long[10]\n"
+      "    endroutine\n"
       "routine local_elements\n"
       "    declare long[0]\n"
       "    local.long[0] = 2\n"
@@ -308,6 +311,10 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        nullptr},
       {"round of a fraction in and", "print 2.5 and long[30] + 0.5", nullptr},
       {"comparisons that jumps branch on", comparisons.c_str(), nullptr},
+      {"parameters beyond the frame's slots",
+       "print call:long far_parameters(5, 6), stay\nprint \" \", stay\n"
+       "print call:long far_parameters(param.long[0] + 2, call:long far_parameters(3, 4))",
+       nullptr},
       {"comparisons of two locals",
        "print call:long local_comparisons(1), stay\nprint \" \", stay\n"
        "print call:long local_comparisons(2), stay\nprint \" \", stay\n"
