@@ -41,6 +41,12 @@ inline double read_number_slot(const CallState& cs, int32_t frame, int k) {
 inline double read_own_number_slot(const CallState& cs, int k) {
   return cs.frames.numbers[slot_index(cs.frames.call_depth, k)];
 }
+// Slot k (below kSlotsPerFrame) of the frame a call is about to enter, `next`
+// being the running frame's number plus one when the call began: the slot
+// stores held that frame's slots then, and they never shrink.
+inline void write_next_frame_slot(CallState& cs, int32_t next, int k, double v) {
+  cs.frames.numbers[slot_index(next, k)] = v;
+}
 void write_number_slot_growing(CallState& cs, int32_t frame, int k, double v);
 inline void write_number_slot(CallState& cs, int32_t frame, int k, double v) {
   const size_t i = slot_index(frame, k);

@@ -324,7 +324,7 @@ double ExpressionCache::call_value(Runtime& rt, const FastOp& call) {
   const FastOp op = call;
   const int32_t next = rt.frames.call_depth + 1;
   for (int k = 0; k < op.operands; ++k)
-    write_number_slot(rt, next, k, run_value(rt, runs_[operand_runs_[op.first + k]]));
+    write_next_frame_slot(rt, next, k, run_value(rt, runs_[operand_runs_[op.first + k]]));
   return function_result(rt, op.after, op.position);
 }
 

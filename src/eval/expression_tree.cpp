@@ -105,7 +105,7 @@ NodeFn element_fn(const FastOp& op) {
 // The arguments into the next frame's slots, then the call.
 TAILRUN_REGCALL double call(Runtime& rt, const ExprNode& n) {
   const int32_t next = rt.frames.call_depth + 1;
-  for (int k = 0; k < n.count; ++k) write_number_slot(rt, next, k, run(rt, n.list[k]));
+  for (int k = 0; k < n.count; ++k) write_next_frame_slot(rt, next, k, run(rt, n.list[k]));
   return function_result(rt, n.after, n.position);
 }
 

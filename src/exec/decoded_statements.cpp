@@ -282,7 +282,7 @@ TAILRUN_REGCALL Form next(Runtime& rt, const DecodedStatement& d) {
 TAILRUN_REGCALL Form call(Runtime& rt, const DecodedStatement& d) {
   const int32_t next = rt.frames.call_depth + 1;
   for (int k = 0; k < d.count; ++k)
-    write_number_slot(rt, next, k, value_of(rt, rt.statements.operand_run(d, k)));
+    write_next_frame_slot(rt, next, k, value_of(rt, rt.statements.operand_run(d, k)));
   rt.code.set_position(d.next);
   call_routine(rt, d.position);
   return continue_after(rt, d);
