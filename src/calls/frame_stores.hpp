@@ -23,6 +23,9 @@ struct Frames {
   std::vector<double> numbers;
   std::vector<std::string> strings;
   std::vector<uint8_t> refs;  // 3 bytes a slot: parameter type, then an i16 index
+  // How many frames' slots the number and string slot stores hold at least;
+  // they only grow.
+  size_t slot_frames = 0;
   // Local variables, one set per frame number, shared by every routine that runs
   // at that depth and never cleared.
   std::vector<std::unique_ptr<VarStores>> locals;

@@ -1,5 +1,6 @@
 #include "calls/frames.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/error.hpp"
@@ -33,10 +34,14 @@ void grow_slots_for_next_frame(Frames& f) {
   }
   if (f.strings.size() < needed) [[unlikely]]
     f.strings.resize(f.strings.size() + kGrowthSlots);
+  f.slot_frames = std::min(f.numbers.size(), f.strings.size()) / kSlotsPerFrame;
 }
 
 Frames::Frames()
-    : numbers(kInitialSlots, 0.0), strings(kInitialSlots), refs(kInitialSlots * 3, 0) {}
+    : numbers(kInitialSlots, 0.0),
+      strings(kInitialSlots),
+      refs(kInitialSlots * 3, 0),
+      slot_frames(kInitialSlots / kSlotsPerFrame) {}
 
 void ensure_local_frames(CallState& cs) {
   auto& locals = cs.frames.locals;

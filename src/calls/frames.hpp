@@ -73,10 +73,8 @@ inline void call_routine(CallState& cs, int64_t entry) {
   const int64_t calling_statement = cs.statement_start;
   f.return_stack.push_back(static_cast<int32_t>(back));
   ++f.call_depth;
-  // The stores never hold fewer slots than a frame's, and the depth is
-  // bounded by the nesting limit, so the sizes compare without overflow.
-  const size_t needed = (static_cast<size_t>(f.call_depth) + 1) * kSlotsPerFrame;
-  if (f.numbers.size() < needed || f.strings.size() < needed) [[unlikely]]
+  // The depth is bounded by the nesting limit, so the sum cannot overflow.
+  if (static_cast<size_t>(f.call_depth) + 1 > f.slot_frames) [[unlikely]]
     grow_slots_for_next_frame(f);
   c.set_position(entry + 4);
   cs.run_body(cs);
