@@ -46,12 +46,21 @@ start() {
   local name=$1
   shift
   bind "$name"
+  # Wine's console host gives the terminal its settings back as it ends,
+  # which can be a moment after the program has ended: the settings after
+  # are read until they are the ones before, for a few seconds at most.
   cat > "$work/run.sh" <<SCRIPT
 cd "$work"
 stty -g > before.stty
 $runner ./$name$ext $* 2> stderr
-echo \$? > exit.code
-stty -g > after.stty
+code=\$?
+for i in \$(seq 50); do
+  stty -g > settings.stty
+  cmp -s before.stty settings.stty && break
+  sleep 0.1
+done
+mv settings.stty after.stty
+echo \$code > exit.code
 sleep 3600
 SCRIPT
   tmux_ new-session -d -x 80 -y 25 -s test "bash $work/run.sh" || fail "tmux did not start"
