@@ -69,9 +69,8 @@ struct DecodedStatement {
   DecodedKind kind;
   uint8_t type;   // VarType of the assigned variable or element
   uint8_t count;  // subscripts or arguments, pure runs from `first` on
-  // A backward jump's or loop step's: how many statements lead straight
-  // from its target back to it (exec/decoded_statements.cpp), or below 1
-  // while none are known to.
+  // A loop step's: how many statements lead straight from its target back
+  // to it (exec/decoded_statements.cpp), or below 1 while none are known to.
   mutable int8_t cycle;
   mutable bool closed;    // and whether none of them runs a routine
   int16_t number;         // array number
