@@ -138,6 +138,22 @@ TAILRUN_REGCALL Form jump_unless(Runtime& rt, const DecodedStatement& d) {
   return holds ? continue_after(rt, d) : go_to_target(rt, d);
 }
 
+// The same for two long variables of one store (one scope, one type): the
+// store is found once. Reading them nests nothing, so the run's nesting is
+// a test of the limit alone.
+template <uint8_t Op, bool Local>
+TAILRUN_REGCALL Form jump_unless_long_pair(Runtime& rt, const DecodedStatement& d) {
+  if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
+  count_steps(rt, d.value->op_count);
+  const ExprNode* top = d.value->a;
+  VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
+  const TypedStore& store = stores.numeric_store(static_cast<VarType>(top->a->code));
+  const int32_t l = store.load_at<int32_t>(top->a->offset);
+  const int32_t r = store.load_at<int32_t>(top->b->offset);
+  const bool holds = comparison_holds(Op, compare_numbers(l, r));
+  return holds ? continue_after(rt, d) : go_to_target(rt, d);
+}
+
 template <uint8_t Op>
 struct JumpUnlessConstant {
   template <Leaf L>
@@ -153,8 +169,13 @@ DecodedFn jump_unless_fn(const ExprNode* top, bool right_constant) {
   if (!right_constant) {
     const Leaf l = leaf_of(top->a);
     if (l != leaf_of(top->b)) return jump_unless<Op, false>;
-    if (l == Leaf::LocalLong) return jump_unless<Op, false, Leaf::LocalLong, Leaf::LocalLong>;
-    if (l == Leaf::GlobalLong) return jump_unless<Op, false, Leaf::GlobalLong, Leaf::GlobalLong>;
+    const bool one_store = top->a->code == top->b->code;
+    if (l == Leaf::LocalLong)
+      return one_store ? jump_unless_long_pair<Op, true>
+                       : jump_unless<Op, false, Leaf::LocalLong, Leaf::LocalLong>;
+    if (l == Leaf::GlobalLong)
+      return one_store ? jump_unless_long_pair<Op, false>
+                       : jump_unless<Op, false, Leaf::GlobalLong, Leaf::GlobalLong>;
     return jump_unless<Op, false>;
   }
   const DecodedFn fn = by_leaf<JumpUnlessConstant<Op>::template Left, DecodedFn, false>(top->a);

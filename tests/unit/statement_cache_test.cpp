@@ -262,6 +262,22 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "    long[8] = long[8] + 100000\n"
       "c6: result long[8]\n"
       "    endroutine\n"
+      "routine mixed_comparisons\n"
+      "    declare long[0]\n"
+      "    declare dword[0]\n"
+      "    local.long[0] = param.long[0]\n"
+      "    local.dword[0] = 2\n"
+      "    long[8] = 0\n"
+      "    jumpz local.long[0] < local.dword[0], m1\n"
+      "    long[8] = long[8] + 1\n"
+      "m1: jumpz local.long[40] < local.long[0], m2\n"
+      "    long[8] = long[8] + 10\n"
+      "m2: jumpz local.long[0] >= local.long[40], m3\n"
+      "    long[8] = long[8] + 100\n"
+      "m3: jumpz long[30] > dword[30], m4\n"
+      "    long[8] = long[8] + 1000\n"
+      "m4: result long[8]\n"
+      "    endroutine\n"
       "routine far_parameters\n"
       "    result param.long[0] * 1000 + param.long[11] * 100 + param.long[60] + param.long[10]\n"
       "    endroutine\n"
@@ -320,6 +336,12 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "print call:long local_comparisons(2), stay\nprint \" \", stay\n"
        "print call:long local_comparisons(3)",
        "10110 110001 101010"},
+      {"comparisons of variables of two types, and one never declared",
+       "dword[30] = 1\n"
+       "print call:long mixed_comparisons(1), stay\nprint \" \", stay\n"
+       "print call:long mixed_comparisons(-3), stay\nprint \" \", stay\n"
+       "print call:long mixed_comparisons(3)",
+       "111 1 110"},
       {"a tree deeper than compiled ones", deep.c_str(), nullptr},
       {"values left beside the result", "long[1] = {1 call:long bump()}\nprint double[3]", nullptr},
       {"a call that changes the variable being summed",
