@@ -26,9 +26,11 @@ inline int64_t wide_element_position(const ArrayDescriptor& d, VarType t, const 
 }
 
 // The same sums in 32 bits while nothing overflows, when they equal the wide
-// ones: the common case, cheaper on 32-bit machines.
+// ones: the common case, cheaper on 32-bit machines. Machines with 64-bit
+// words make the wide sums as cheaply, without the overflow tests.
 inline int64_t element_position_of(const ArrayDescriptor& d, VarType t, const int32_t* at,
                                    int count) {
+  if constexpr (sizeof(void*) >= sizeof(int64_t)) return wide_element_position(d, t, at, count);
   int32_t offset, last, position;
   if (__builtin_add_overflow(at[0], d.neg_lower[0], &offset)) [[unlikely]]
     return wide_element_position(d, t, at, count);
