@@ -82,11 +82,7 @@ TAILRUN_REGCALL double element(Runtime& rt, const ExprNode& n) {
 template <int Count, bool Local0, bool Local1>
 struct DoubleElementOfLongs {
   static TAILRUN_REGCALL double fn(Runtime& rt, const ExprNode& n) {
-    int32_t at[2];
-    lone_long_subscripts<Count, Local0, Local1>(rt, n.list[0], n.list[Count - 1], at);
-    const int64_t position =
-        numeric_element_position(rt.stores, VarType::kDouble, n.index, at, Count);
-    return rt.stores.arrays.numeric_store(VarType::kDouble).load<double>(position);
+    return double_element_of_longs<Count, Local0, Local1>(rt, n);
   }
 };
 
@@ -311,6 +307,12 @@ Leaf leaf_of(const ExprNode* n) {
          : n->fn == local_double       ? Leaf::LocalDouble
          : n->fn == own_long_parameter ? Leaf::Parameter
                                        : Leaf::None;
+}
+
+Leaf element_leaf_of(const ExprNode* n) {
+  return n->fn == DoubleElementOfLongs<1, true, false>::fn    ? Leaf::LocalLongElement
+         : n->fn == DoubleElementOfLongs<2, false, false>::fn ? Leaf::GlobalLongsElement
+                                                              : Leaf::None;
 }
 
 bool is_lone_long(const ExprNode* root, bool& local) {

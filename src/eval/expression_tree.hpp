@@ -26,8 +26,20 @@ using NodeFn = double(TAILRUN_REGCALL*)(Runtime& rt, const ExprNode& n);
 
 // Lone operands that an operator with a constant on the right, or a
 // conditional jump, reads itself (eval/run_value.hpp's leaf_value) rather
-// than through the operand's function.
-enum class Leaf : uint8_t { None, GlobalLong, GlobalDouble, LocalLong, LocalDouble, Parameter };
+// than through the operand's function. Conditional jumps and sums also read
+// elements of double arrays in place: one whose one subscript is a lone
+// local long (LocalLongElement), and one whose two subscripts are lone
+// global longs (GlobalLongsElement).
+enum class Leaf : uint8_t {
+  None,
+  GlobalLong,
+  GlobalDouble,
+  LocalLong,
+  LocalDouble,
+  Parameter,
+  LocalLongElement,
+  GlobalLongsElement
+};
 
 struct ExprNode {
   NodeFn fn = nullptr;
@@ -53,8 +65,11 @@ struct ExprNode {
 // is `b`, or `value` when `right_constant`.
 const ExprNode* top_operator(const ExprNode* root, bool& right_constant);
 
-// What kind of lone operand node `n` is.
+// What kind of lone operand node `n` is (never an element).
 Leaf leaf_of(const ExprNode* n);
+
+// Which of the elements read in place node `n` is; None for any other node.
+Leaf element_leaf_of(const ExprNode* n);
 
 // Whether node `n` reads the double, long or dword variable at `position`
 // (a local one when `local`) as a lone operand.

@@ -6,6 +6,7 @@
 #include "eval/expression_tree.hpp"
 #include "image/step_budget.hpp"
 #include "runtime/runtime.hpp"
+#include "store/element_position.hpp"
 
 namespace tailrun {
 
@@ -14,6 +15,30 @@ namespace tailrun {
 inline int32_t lone_long(Runtime& rt, const ExprNode& n, bool local) {
   VarStores& stores = local ? current_locals(rt) : rt.stores.globals;
   return stores.numeric_store(static_cast<VarType>(n.code)).load_at<int32_t>(n.offset);
+}
+
+// One or two subscript runs, each a lone long or dword variable (a local one
+// where Local0, Local1 say so), as integers. Such runs nest nothing, so one
+// nesting test serves them all; they count a step each.
+template <int Count, bool Local0, bool Local1>
+[[gnu::always_inline]] inline void lone_long_subscripts(Runtime& rt, const ExprNode* first,
+                                                        const ExprNode* second, int32_t* at) {
+  if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
+  count_steps(rt, Count);
+  at[0] = lone_long(rt, *first, Local0);
+  if constexpr (Count == 2) at[1] = lone_long(rt, *second, Local1);
+}
+
+// The value of an element of a double array whose one or two subscripts are
+// lone long variables (ExprNode `n` is the element; its subscript runs are
+// in its list).
+template <int Count, bool Local0, bool Local1>
+[[gnu::always_inline]] inline double double_element_of_longs(Runtime& rt, const ExprNode& n) {
+  int32_t at[2];
+  lone_long_subscripts<Count, Local0, Local1>(rt, n.list[0], n.list[Count - 1], at);
+  const int64_t position =
+      numeric_element_position(rt.stores, VarType::kDouble, n.index, at, Count);
+  return rt.stores.arrays.numeric_store(VarType::kDouble).load<double>(position);
 }
 
 // The value of a lone operand of kind L: the one reading of each kind, which
@@ -28,6 +53,9 @@ template <Leaf L>
   }
   if constexpr (L == Leaf::Parameter)  // a long or dword parameter in the frame's own slots
     return round32(read_own_number_slot(rt, n.index));
+  if constexpr (L == Leaf::LocalLongElement) return double_element_of_longs<1, true, false>(rt, n);
+  if constexpr (L == Leaf::GlobalLongsElement)
+    return double_element_of_longs<2, false, false>(rt, n);
   return n.fn(rt, n);
 }
 
@@ -49,6 +77,8 @@ F by_leaf(const ExprNode* n) {
       if constexpr (Doubles) return Fn<Leaf::LocalDouble>::fn;
       break;
     case Leaf::None:
+    case Leaf::LocalLongElement:
+    case Leaf::GlobalLongsElement:
       break;
   }
   return nullptr;
@@ -61,18 +91,6 @@ F by_leaf(const ExprNode* n) {
   NestingGuard guard(rt);
   count_steps(rt, root->op_count);
   return root->a->fn(rt, *root->a);
-}
-
-// One or two subscript runs, each a lone long or dword variable (a local one
-// where Local0, Local1 say so), as integers. Such runs nest nothing, so one
-// nesting test serves them all; they count a step each.
-template <int Count, bool Local0, bool Local1>
-[[gnu::always_inline]] inline void lone_long_subscripts(Runtime& rt, const ExprNode* first,
-                                                        const ExprNode* second, int32_t* at) {
-  if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
-  count_steps(rt, Count);
-  at[0] = lone_long(rt, *first, Local0);
-  if constexpr (Count == 2) at[1] = lone_long(rt, *second, Local1);
 }
 
 // Chooses Fn<Count, Local0, Local1> for one or two subscript runs that are

@@ -163,10 +163,13 @@ struct JumpUnlessConstant {
 };
 
 // Counters, long variables and parameters, are read in place; so are two
-// long variables of one scope compared.
+// long variables of one scope compared, and an element indexed by a local
+// compared with a local double (a sort's scan).
 template <uint8_t Op>
 DecodedFn jump_unless_fn(const ExprNode* top, bool right_constant) {
   if (!right_constant) {
+    if (element_leaf_of(top->a) == Leaf::LocalLongElement && leaf_of(top->b) == Leaf::LocalDouble)
+      return jump_unless<Op, false, Leaf::LocalLongElement, Leaf::LocalDouble>;
     const Leaf l = leaf_of(top->a);
     if (l != leaf_of(top->b)) return jump_unless<Op, false>;
     const bool one_store = top->a->code == top->b->code;
@@ -343,8 +346,9 @@ TAILRUN_REGCALL Form declare_number(Runtime& rt, const DecodedStatement& d) {
 
 // `x = x + e` and `x = x - e` where e runs no routine, so the order of
 // reading x and evaluating e cannot matter: e is evaluated with the run's
-// nesting and steps, then the sum made and stored in place.
-template <bool Local, bool Double, uint8_t Op, bool RightConstant>
+// nesting and steps, then the sum made and stored in place. An element e
+// of kind R is read in place.
+template <bool Local, bool Double, uint8_t Op, bool RightConstant, Leaf R = Leaf::None>
 TAILRUN_REGCALL void accumulate(Runtime& rt, const DecodedStatement& d) {
   const size_t pos = static_cast<size_t>(d.position);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
@@ -355,7 +359,7 @@ TAILRUN_REGCALL void accumulate(Runtime& rt, const DecodedStatement& d) {
     NestingGuard guard(rt);
     count_steps(rt, d.value->op_count);
     const ExprNode* top = d.value->a;
-    r = RightConstant ? top->value : top->b->fn(rt, *top->b);
+    r = RightConstant ? top->value : leaf_value<R>(rt, *top->b);
   }
   const auto sum = [&](T l) {
     const double v = combine_numbers(rt, Op, l, r);
@@ -375,15 +379,21 @@ TAILRUN_REGCALL void accumulate(Runtime& rt, const DecodedStatement& d) {
 }
 
 template <bool Local, bool Double, uint8_t Op>
-Straight accumulate_fns(bool right_constant) {
-  return right_constant ? straight<accumulate<Local, Double, Op, true>>()
-                        : straight<accumulate<Local, Double, Op, false>>();
+Straight accumulate_fns(bool right_constant, Leaf element) {
+  if (right_constant) return straight<accumulate<Local, Double, Op, true>>();
+  if constexpr (Double) {  // elements are summed into doubles
+    if (element == Leaf::LocalLongElement)
+      return straight<accumulate<Local, true, Op, false, Leaf::LocalLongElement>>();
+    if (element == Leaf::GlobalLongsElement)
+      return straight<accumulate<Local, true, Op, false, Leaf::GlobalLongsElement>>();
+  }
+  return straight<accumulate<Local, Double, Op, false>>();
 }
 
 template <bool Local, bool Double>
-Straight accumulate_fns(uint8_t op, bool right_constant) {
-  return op == 54 ? accumulate_fns<Local, Double, 54>(right_constant)
-                  : accumulate_fns<Local, Double, 55>(right_constant);
+Straight accumulate_fns(uint8_t op, bool right_constant, Leaf element) {
+  return op == 54 ? accumulate_fns<Local, Double, 54>(right_constant, element)
+                  : accumulate_fns<Local, Double, 55>(right_constant, element);
 }
 
 // The accumulating forms when the statement is one, else none.
@@ -394,8 +404,9 @@ Straight accumulation(const DecodedStatement& d, VarType t) {
   if (top == nullptr || (top->code != 54 && top->code != 55)) return nullptr;
   if (!reads_variable(top->a, Local, t, d.position)) return nullptr;
   if (!right_constant && !calls_nothing(top->b)) return nullptr;
-  return t == VarType::kDouble ? accumulate_fns<Local, true>(top->code, right_constant)
-                               : accumulate_fns<Local, false>(top->code, right_constant);
+  const Leaf element = right_constant ? Leaf::None : element_leaf_of(top->b);
+  return t == VarType::kDouble ? accumulate_fns<Local, true>(top->code, right_constant, element)
+                               : accumulate_fns<Local, false>(top->code, right_constant, element);
 }
 
 template <bool Local>
