@@ -105,6 +105,13 @@ TAILRUN_REGCALL double call(Runtime& rt, const ExprNode& n) {
   return function_result(rt, n.after, n.position);
 }
 
+// The same with one argument, the commonest.
+TAILRUN_REGCALL double call_one(Runtime& rt, const ExprNode& n) {
+  const double argument = run(rt, n.list[0]);  // calls in it leave the depth as it was
+  write_next_frame_slot(rt, rt.frames.call_depth + 1, 0, argument);
+  return function_result(rt, n.after, n.position);
+}
+
 // --- operators --------------------------------------------------------------
 
 template <uint8_t Op>
@@ -251,7 +258,7 @@ NodeFn operand_fn(const FastOp& op) {
     case FastOpKind::Element:
       return element_fn(op);
     case FastOpKind::Call:
-      return call;
+      return op.operands == 1 ? call_one : call;
     case FastOpKind::Builtin:
       return op.node->fn;
     case FastOpKind::Operator:
@@ -321,7 +328,7 @@ bool is_lone_long(const ExprNode* root, bool& local) {
 }
 
 bool calls_nothing(const ExprNode* n) {
-  if (n->fn == call || n->fn == stack_run) return false;
+  if (n->fn == call || n->fn == call_one || n->fn == stack_run) return false;
   if (n->a != nullptr && !calls_nothing(n->a)) return false;
   if (n->b != nullptr && !calls_nothing(n->b)) return false;
   if (n->list != nullptr)

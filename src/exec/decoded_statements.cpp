@@ -138,6 +138,18 @@ TAILRUN_REGCALL Form jump_unless(Runtime& rt, const DecodedStatement& d) {
   return holds ? continue_after(rt, d) : go_to_target(rt, d);
 }
 
+// The same when the left operand is a variable or parameter read in place
+// and the right one a constant: reading them nests nothing, so the run's
+// nesting is a test of the limit alone.
+template <uint8_t Op, Leaf L>
+TAILRUN_REGCALL Form jump_unless_constant(Runtime& rt, const DecodedStatement& d) {
+  if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
+  count_steps(rt, d.value->op_count);
+  const ExprNode* top = d.value->a;
+  const bool holds = comparison_holds(Op, compare_numbers(leaf_value<L>(rt, *top->a), top->value));
+  return holds ? continue_after(rt, d) : go_to_target(rt, d);
+}
+
 // The same for two long variables of one store (one scope, one type): the
 // store is found once. Reading them nests nothing, so the run's nesting is
 // a test of the limit alone.
@@ -158,7 +170,7 @@ template <uint8_t Op>
 struct JumpUnlessConstant {
   template <Leaf L>
   struct Left {
-    static constexpr DecodedFn fn = jump_unless<Op, true, L>;
+    static constexpr DecodedFn fn = jump_unless_constant<Op, L>;
   };
 };
 

@@ -509,5 +509,28 @@ TEST(StatementCache, RecursionStopsAtTheSameStatement) {
   testing::expect_same_stack_overflow(source);
 }
 
+// The same when the first statement of each level is the deepest and reads
+// its operands in place, entered from a statement and from an expression so
+// that the limit falls once inside it and once outside.
+TEST(StatementCache, InPlaceReadsReachTheNestingLimitAlike) {
+  const char* firsts[] = {
+      "jumpz param.long[0] > 0, never",
+      "jumpz local.long[0] >= local.long[1], never",
+      "jumpz double[7](local.long[0]) >= local.double[0], never",
+      "double[1] = double[1] + double[7](long[5], long[6])",
+  };
+  for (const char* first : firsts) {
+    for (const char* entry : {"call deeper(1)", "print call:long deeper(1)"}) {
+      SCOPED_TRACE(std::string(first) + " / " + entry);
+      testing::expect_same_stack_overflow(
+          std::string(".code\ndeclare double[7](3)\n") + entry +
+          "\nend\nroutine deeper\n    declare long[0]\n    declare long[1]\n"
+          "    declare double[0]\n    " +
+          first +
+          "\n    result call:long deeper(param.long[0] + 1)\nnever:\n    endroutine\n    end\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tailrun
