@@ -66,7 +66,9 @@ void write_ref_slot(CallState& cs, int32_t frame, int k, RefSlot slot);
 // through the state's executor entry, and sets the position back.
 // Grows the slot stores when frame `call_depth + 1` lacks room.
 void grow_slots_for_next_frame(Frames& f);
-inline void call_routine(CallState& cs, int64_t entry) {
+// Always inline: a call that is a frame of its own deepens every recursion,
+// and returns through deep recursions are predicted worse.
+[[gnu::always_inline]] inline void call_routine(CallState& cs, int64_t entry) {
   CodeStream& c = cs.code;
   Frames& f = cs.frames;
   const int64_t back = c.position();
