@@ -117,8 +117,13 @@ Straight element_assignment_fns(const DecodedStatement& d, const ExprNode* const
   return fns ? fns : straight<assign_element<true>>();
 }
 
+// Goes on when a conditional jump's condition holds, else to its target.
+inline Form branch(Runtime& rt, const DecodedStatement& d, bool holds) {
+  return holds ? continue_after(rt, d) : go_to_target(rt, d);
+}
+
 TAILRUN_REGCALL Form jump_if_zero(Runtime& rt, const DecodedStatement& d) {
-  return value_of(rt, d.value) == 0 ? go_to_target(rt, d) : continue_after(rt, d);
+  return branch(rt, d, value_of(rt, d.value) != 0);
 }
 
 // A branch on a comparison: the run's nesting and steps, its operands in
@@ -135,35 +140,36 @@ TAILRUN_REGCALL Form jump_unless(Runtime& rt, const DecodedStatement& d) {
     const double r = RightConstant ? top->value : leaf_value<R>(rt, *top->b);
     holds = comparison_holds(Op, compare_numbers(l, r));
   }
-  return holds ? continue_after(rt, d) : go_to_target(rt, d);
+  return branch(rt, d, holds);
 }
 
-// The same when the left operand is a variable or parameter read in place
-// and the right one a constant: reading them nests nothing, so the run's
-// nesting is a test of the limit alone.
-template <uint8_t Op, Leaf L>
-TAILRUN_REGCALL Form jump_unless_constant(Runtime& rt, const DecodedStatement& d) {
+// The run of a condition whose operands are read in place and nest nothing:
+// its nesting is a test of the limit alone. Gives the run's top operator.
+inline const ExprNode* enter_flat_condition(Runtime& rt, const DecodedStatement& d) {
   if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
   count_steps(rt, d.value->op_count);
-  const ExprNode* top = d.value->a;
-  const bool holds = comparison_holds(Op, compare_numbers(leaf_value<L>(rt, *top->a), top->value));
-  return holds ? continue_after(rt, d) : go_to_target(rt, d);
+  return d.value->a;
+}
+
+// The same when the left operand is a variable or parameter and the right
+// one a constant.
+template <uint8_t Op, Leaf L>
+TAILRUN_REGCALL Form jump_unless_constant(Runtime& rt, const DecodedStatement& d) {
+  const ExprNode* top = enter_flat_condition(rt, d);
+  return branch(rt, d,
+                comparison_holds(Op, compare_numbers(leaf_value<L>(rt, *top->a), top->value)));
 }
 
 // The same for two long variables of one store (one scope, one type): the
-// store is found once. Reading them nests nothing, so the run's nesting is
-// a test of the limit alone.
+// store is found once.
 template <uint8_t Op, bool Local>
 TAILRUN_REGCALL Form jump_unless_long_pair(Runtime& rt, const DecodedStatement& d) {
-  if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
-  count_steps(rt, d.value->op_count);
-  const ExprNode* top = d.value->a;
+  const ExprNode* top = enter_flat_condition(rt, d);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
   const TypedStore& store = stores.numeric_store(static_cast<VarType>(top->a->code));
   const int32_t l = store.load_at<int32_t>(top->a->offset);
   const int32_t r = store.load_at<int32_t>(top->b->offset);
-  const bool holds = comparison_holds(Op, compare_numbers(l, r));
-  return holds ? continue_after(rt, d) : go_to_target(rt, d);
+  return branch(rt, d, comparison_holds(Op, compare_numbers(l, r)));
 }
 
 template <uint8_t Op>
