@@ -26,10 +26,10 @@ using NodeFn = double(TAILRUN_REGCALL*)(Runtime& rt, const ExprNode& n);
 
 // Lone operands that an operator with a constant on the right, or a
 // conditional jump, reads itself (eval/run_value.hpp's leaf_value) rather
-// than through the operand's function. Conditional jumps and sums also read
-// elements of double arrays in place: one whose one subscript is a lone
-// local long (LocalLongElement), and one whose two subscripts are lone
-// global longs (GlobalLongsElement).
+// than through the operand's function. Elements of double arrays are read in
+// place too: by conditional jumps, one whose one subscript is a lone local
+// long (LocalLongElement); by sums into global doubles, one whose two
+// subscripts are lone global longs (GlobalLongsElement).
 enum class Leaf : uint8_t {
   None,
   GlobalLong,

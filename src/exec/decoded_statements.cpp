@@ -160,13 +160,12 @@ TAILRUN_REGCALL Form jump_unless_constant(Runtime& rt, const DecodedStatement& d
                 comparison_holds(Op, compare_numbers(leaf_value<L>(rt, *top->a), top->value)));
 }
 
-// The same for two long variables of one store (one scope, one type): the
-// store is found once.
-template <uint8_t Op, bool Local>
-TAILRUN_REGCALL Form jump_unless_long_pair(Runtime& rt, const DecodedStatement& d) {
+// The same for two local long variables of one type: their store is found
+// once.
+template <uint8_t Op>
+TAILRUN_REGCALL Form jump_unless_local_pair(Runtime& rt, const DecodedStatement& d) {
   const ExprNode* top = enter_flat_condition(rt, d);
-  VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
-  const TypedStore& store = stores.numeric_store(static_cast<VarType>(top->a->code));
+  const TypedStore& store = current_locals(rt).numeric_store(static_cast<VarType>(top->a->code));
   const int32_t l = store.load_at<int32_t>(top->a->offset);
   const int32_t r = store.load_at<int32_t>(top->b->offset);
   return branch(rt, d, comparison_holds(Op, compare_numbers(l, r)));
@@ -181,8 +180,8 @@ struct JumpUnlessConstant {
 };
 
 // Counters, long variables and parameters, are read in place; so are two
-// long variables of one scope compared, and an element indexed by a local
-// compared with a local double (a sort's scan).
+// global longs or two local longs of one type compared, and an element
+// indexed by a local compared with a local double (a sort's scan).
 template <uint8_t Op>
 DecodedFn jump_unless_fn(const ExprNode* top, bool right_constant) {
   if (!right_constant) {
@@ -190,13 +189,8 @@ DecodedFn jump_unless_fn(const ExprNode* top, bool right_constant) {
       return jump_unless<Op, false, Leaf::LocalLongElement, Leaf::LocalDouble>;
     const Leaf l = leaf_of(top->a);
     if (l != leaf_of(top->b)) return jump_unless<Op, false>;
-    const bool one_store = top->a->code == top->b->code;
-    if (l == Leaf::LocalLong)
-      return one_store ? jump_unless_long_pair<Op, true>
-                       : jump_unless<Op, false, Leaf::LocalLong, Leaf::LocalLong>;
-    if (l == Leaf::GlobalLong)
-      return one_store ? jump_unless_long_pair<Op, false>
-                       : jump_unless<Op, false, Leaf::GlobalLong, Leaf::GlobalLong>;
+    if (l == Leaf::LocalLong && top->a->code == top->b->code) return jump_unless_local_pair<Op>;
+    if (l == Leaf::GlobalLong) return jump_unless<Op, false, Leaf::GlobalLong, Leaf::GlobalLong>;
     return jump_unless<Op, false>;
   }
   const DecodedFn fn = by_leaf<JumpUnlessConstant<Op>::template Left, DecodedFn, false>(top->a);
@@ -399,12 +393,10 @@ TAILRUN_REGCALL void accumulate(Runtime& rt, const DecodedStatement& d) {
 template <bool Local, bool Double, uint8_t Op>
 Straight accumulate_fns(bool right_constant, Leaf element) {
   if (right_constant) return straight<accumulate<Local, Double, Op, true>>();
-  if constexpr (Double) {  // elements are summed into doubles
-    if (element == Leaf::LocalLongElement)
-      return straight<accumulate<Local, true, Op, false, Leaf::LocalLongElement>>();
+  // A table's total: a global double summing elements at global longs.
+  if constexpr (!Local && Double)
     if (element == Leaf::GlobalLongsElement)
-      return straight<accumulate<Local, true, Op, false, Leaf::GlobalLongsElement>>();
-  }
+      return straight<accumulate<false, true, Op, false, Leaf::GlobalLongsElement>>();
   return straight<accumulate<Local, Double, Op, false>>();
 }
 
