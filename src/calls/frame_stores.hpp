@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calls/return_stack.hpp"
 #include "store/var_stores.hpp"
 
 namespace tailrun {
@@ -18,7 +19,7 @@ struct Frames {
   Frames();
 
   int32_t call_depth = 0;
-  std::vector<int32_t> return_stack;
+  ReturnStack return_stack;
   // Frame f owns slots (f - 1) * 11 to (f - 1) * 11 + 10 of each slot store.
   std::vector<double> numbers;
   std::vector<std::string> strings;

@@ -7,6 +7,7 @@
 #include "image/step_budget.hpp"
 #include "runtime/runtime.hpp"
 #include "store/element_position.hpp"
+#include "store/store_limits.hpp"
 
 namespace tailrun {
 
@@ -53,11 +54,78 @@ template <Leaf L>
   }
   if constexpr (L == Leaf::Parameter)  // a long or dword parameter in the frame's own slots
     return round32(read_own_number_slot(rt, n.index));
-  if constexpr (L == Leaf::LocalLongElement) return double_element_of_longs<1, true, false>(rt, n);
-  if constexpr (L == Leaf::GlobalLongsElement)
-    return double_element_of_longs<2, false, false>(rt, n);
   return n.fn(rt, n);
 }
+
+// --- reads that call nothing ---------------------------------------------------
+//
+// A form whose every read is one of these calls nothing on its way, so it
+// keeps its values in scratch registers and saves none. Each read gives what
+// leaf_value gives, or false, with nothing done, where leaf_value would call
+// out of line: to find the frame's locals (they are remembered but for the
+// first statement after a call), to round a parameter, to read past a store
+// or to raise. The form then runs its general form, which does all that.
+
+// The running frame's locals when they are the ones remembered, else null.
+inline VarStores* remembered_locals(const Runtime& rt) {
+  const Frames& f = rt.frames;
+  return f.remembered_depth == f.call_depth ? f.remembered_locals : nullptr;
+}
+
+inline bool long_in_place(const Runtime& rt, const ExprNode& n, bool local, int32_t& out) {
+  const VarStores* stores = local ? remembered_locals(rt) : &rt.stores.globals;
+  return stores != nullptr &&
+         stores->numeric_store(static_cast<VarType>(n.code)).load_held_at(n.offset, out);
+}
+
+// Element `n` of a double array at the subscripts `at`.
+inline bool double_element_in_place(const Runtime& rt, const ExprNode& n, const int32_t* at,
+                                    int count, double& out) {
+  if (n.index < 0 || n.index > kMaxArrayNumber) return false;
+  constexpr VarType t = VarType::kDouble;
+  const ArrayDescriptor& d =
+      rt.stores.descriptors[static_cast<size_t>(t)][static_cast<size_t>(n.index)];
+  return rt.stores.arrays.numeric_store(t).load_held(element_position_of(d, t, at, count), out);
+}
+
+template <Leaf L>
+[[gnu::always_inline]] inline bool read_in_place(const Runtime& rt, const ExprNode& n,
+                                                 double& out) {
+  if constexpr (L == Leaf::GlobalLong || L == Leaf::LocalLong) {
+    int32_t v;
+    if (!long_in_place(rt, n, L == Leaf::LocalLong, v)) return false;
+    out = v;
+    return true;
+  } else if constexpr (L == Leaf::GlobalDouble || L == Leaf::LocalDouble) {
+    const VarStores* stores = L == Leaf::LocalDouble ? remembered_locals(rt) : &rt.stores.globals;
+    return stores != nullptr && stores->numeric_store(VarType::kDouble).load_held_at(n.offset, out);
+  } else if constexpr (L == Leaf::Parameter) {  // whole already, as round32 finds most
+    const double v = read_own_number_slot(rt, n.index);
+    const int32_t whole = convert_truncating(v);
+    out = whole;
+    return whole == v;
+  } else if constexpr (L == Leaf::LocalLongElement) {
+    int32_t at;
+    return long_in_place(rt, *n.list[0], true, at) && double_element_in_place(rt, n, &at, 1, out);
+  } else if constexpr (L == Leaf::GlobalLongsElement) {
+    int32_t at[2];
+    return long_in_place(rt, *n.list[0], false, at[0]) &&
+           long_in_place(rt, *n.list[1], false, at[1]) &&
+           double_element_in_place(rt, n, at, 2, out);
+  } else {
+    return false;
+  }
+}
+
+// An element's subscript runs nest one level below the run that reads it,
+// and count a step each.
+template <Leaf L>
+inline constexpr int in_place_levels =
+    L == Leaf::LocalLongElement || L == Leaf::GlobalLongsElement ? 1 : 0;
+template <Leaf L>
+inline constexpr int in_place_steps = L == Leaf::LocalLongElement
+                                          ? 1
+                                          : (L == Leaf::GlobalLongsElement ? 2 : 0);
 
 // Chooses Fn<L> for the kind of lone operand `n` is; null for other
 // operands, and for doubles unless Doubles.

@@ -1,5 +1,6 @@
 #include "exec/decoded_statements.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -52,6 +53,13 @@ TAILRUN_REGCALL Form then_continue(Runtime& rt, const DecodedStatement& d) {
 template <EffectFn E>
 constexpr Straight straight() {
   return {then_continue<E>, E};
+}
+
+// Effect E as a function of its own: the general effect a form that calls
+// nothing on its way falls back to, reached by a jump and not inlined there.
+template <EffectFn E>
+[[gnu::noinline]] TAILRUN_REGCALL void out_of_line(Runtime& rt, const DecodedStatement& d) {
+  E(rt, d);
 }
 
 // As the plain assignment: the value first, then the store it goes to.
@@ -126,48 +134,53 @@ TAILRUN_REGCALL Form jump_if_zero(Runtime& rt, const DecodedStatement& d) {
   return branch(rt, d, value_of(rt, d.value) != 0);
 }
 
+// The nesting a run whose operands are read in place reaches below
+// the statement: one level, and one more for an element's subscripts.
+template <Leaf L, Leaf R>
+bool nests_in_place(const Runtime& rt) {
+  constexpr int levels = 1 + std::max(in_place_levels<L>, in_place_levels<R>);
+  return rt.nesting <= NestingGuard::kLimit - levels;
+}
+
 // A branch on a comparison: the run's nesting and steps, its operands in
 // order, and the comparison itself without the -1 or 0 it would give.
-// Lone operands of kinds L and R are read in place.
-template <uint8_t Op, bool RightConstant, Leaf L = Leaf::None, Leaf R = Leaf::None>
-TAILRUN_REGCALL Form jump_unless(Runtime& rt, const DecodedStatement& d) {
+template <uint8_t Op, bool RightConstant>
+[[gnu::noinline]] TAILRUN_REGCALL Form jump_unless(Runtime& rt, const DecodedStatement& d) {
   bool holds;
   {
     NestingGuard guard(rt);
     count_steps(rt, d.value->op_count);
     const ExprNode* top = d.value->a;
-    const double l = leaf_value<L>(rt, *top->a);
-    const double r = RightConstant ? top->value : leaf_value<R>(rt, *top->b);
+    const double l = top->a->fn(rt, *top->a);
+    const double r = RightConstant ? top->value : top->b->fn(rt, *top->b);
     holds = comparison_holds(Op, compare_numbers(l, r));
   }
   return branch(rt, d, holds);
 }
 
-// The run of a condition whose operands are read in place and nest nothing:
-// its nesting is a test of the limit alone. Gives the run's top operator.
-inline const ExprNode* enter_flat_condition(Runtime& rt, const DecodedStatement& d) {
-  if (rt.nesting >= NestingGuard::kLimit) NestingGuard overflow(rt);
-  count_steps(rt, d.value->op_count);
-  return d.value->a;
+// The same with operands of kinds L and R (None for a constant on the
+// right) read in place (eval/run_value.hpp): where a read needs a call, or
+// the nesting would pass its limit, the general form runs.
+template <uint8_t Op, Leaf L, Leaf R>
+TAILRUN_REGCALL Form jump_in_place(Runtime& rt, const DecodedStatement& d) {
+  const ExprNode* top = d.value->a;
+  double l, r = top->value;
+  if (!nests_in_place<L, R>(rt) || !read_in_place<L>(rt, *top->a, l) ||
+      (R != Leaf::None && !read_in_place<R>(rt, *top->b, r))) [[unlikely]]
+    return jump_unless<Op, R == Leaf::None>(rt, d);
+  count_steps(rt, d.value->op_count + in_place_steps<L> + in_place_steps<R>);
+  return branch(rt, d, comparison_holds(Op, compare_numbers(l, r)));
 }
 
-// The same when the left operand is a variable or parameter and the right
-// one a constant.
-template <uint8_t Op, Leaf L>
-TAILRUN_REGCALL Form jump_unless_constant(Runtime& rt, const DecodedStatement& d) {
-  const ExprNode* top = enter_flat_condition(rt, d);
-  return branch(rt, d,
-                comparison_holds(Op, compare_numbers(leaf_value<L>(rt, *top->a), top->value)));
-}
-
-// The same for two local long variables of one type: their store is found
-// once.
+// The same for two local long variables of one type, compared as integers.
 template <uint8_t Op>
 TAILRUN_REGCALL Form jump_unless_local_pair(Runtime& rt, const DecodedStatement& d) {
-  const ExprNode* top = enter_flat_condition(rt, d);
-  const TypedStore& store = current_locals(rt).numeric_store(static_cast<VarType>(top->a->code));
-  const int32_t l = store.load_at<int32_t>(top->a->offset);
-  const int32_t r = store.load_at<int32_t>(top->b->offset);
+  const ExprNode* top = d.value->a;
+  int32_t l, r;
+  if (!nests_in_place<Leaf::LocalLong, Leaf::LocalLong>(rt) ||
+      !long_in_place(rt, *top->a, true, l) || !long_in_place(rt, *top->b, true, r)) [[unlikely]]
+    return jump_unless<Op, false>(rt, d);
+  count_steps(rt, d.value->op_count);
   return branch(rt, d, comparison_holds(Op, compare_numbers(l, r)));
 }
 
@@ -175,7 +188,7 @@ template <uint8_t Op>
 struct JumpUnlessConstant {
   template <Leaf L>
   struct Left {
-    static constexpr DecodedFn fn = jump_unless_constant<Op, L>;
+    static constexpr DecodedFn fn = jump_in_place<Op, L, Leaf::None>;
   };
 };
 
@@ -186,11 +199,11 @@ template <uint8_t Op>
 DecodedFn jump_unless_fn(const ExprNode* top, bool right_constant) {
   if (!right_constant) {
     if (element_leaf_of(top->a) == Leaf::LocalLongElement && leaf_of(top->b) == Leaf::LocalDouble)
-      return jump_unless<Op, false, Leaf::LocalLongElement, Leaf::LocalDouble>;
+      return jump_in_place<Op, Leaf::LocalLongElement, Leaf::LocalDouble>;
     const Leaf l = leaf_of(top->a);
     if (l != leaf_of(top->b)) return jump_unless<Op, false>;
     if (l == Leaf::LocalLong && top->a->code == top->b->code) return jump_unless_local_pair<Op>;
-    if (l == Leaf::GlobalLong) return jump_unless<Op, false, Leaf::GlobalLong, Leaf::GlobalLong>;
+    if (l == Leaf::GlobalLong) return jump_in_place<Op, Leaf::GlobalLong, Leaf::GlobalLong>;
     return jump_unless<Op, false>;
   }
   const DecodedFn fn = by_leaf<JumpUnlessConstant<Op>::template Left, DecodedFn, false>(top->a);
@@ -358,9 +371,17 @@ TAILRUN_REGCALL Form declare_number(Runtime& rt, const DecodedStatement& d) {
 
 // `x = x + e` and `x = x - e` where e runs no routine, so the order of
 // reading x and evaluating e cannot matter: e is evaluated with the run's
-// nesting and steps, then the sum made and stored in place. An element e
-// of kind R is read in place.
-template <bool Local, bool Double, uint8_t Op, bool RightConstant, Leaf R = Leaf::None>
+// nesting and steps, then the sum made and stored in place.
+template <uint8_t Op, typename T>
+[[gnu::always_inline]] inline T sum_of(Runtime& rt, T l, double r) {
+  const double v = combine_numbers(rt, Op, l, r);
+  if constexpr (std::is_same_v<T, double>)
+    return v;
+  else
+    return trunc32(v);
+}
+
+template <bool Local, bool Double, uint8_t Op>
 TAILRUN_REGCALL void accumulate(Runtime& rt, const DecodedStatement& d) {
   const size_t pos = static_cast<size_t>(d.position);
   VarStores& stores = Local ? current_locals(rt) : rt.stores.globals;
@@ -370,34 +391,52 @@ TAILRUN_REGCALL void accumulate(Runtime& rt, const DecodedStatement& d) {
   {
     NestingGuard guard(rt);
     count_steps(rt, d.value->op_count);
-    const ExprNode* top = d.value->a;
-    r = RightConstant ? top->value : leaf_value<R>(rt, *top->b);
+    r = d.value->a->b->fn(rt, *d.value->a->b);
   }
-  const auto sum = [&](T l) {
-    const double v = combine_numbers(rt, Op, l, r);
-    if constexpr (Double)
-      return v;
-    else
-      return trunc32(v);
-  };
   if (uint8_t* bytes = store.bytes_of<T>(pos)) [[likely]] {
     T value;
     std::memcpy(&value, bytes, sizeof(T));
-    value = sum(value);
+    value = sum_of<Op>(rt, value, r);
     std::memcpy(bytes, &value, sizeof(T));
   } else {
-    store.store_at(pos, sum(store.load_at<T>(pos)));
+    store.store_at(pos, sum_of<Op>(rt, store.load_at<T>(pos), r));
   }
+}
+
+// The same when e is a constant (R None) or read in place: where x or e
+// would need a call, or the nesting would pass its limit, the statement runs
+// as a plain assignment.
+template <bool Local, bool Double, uint8_t Op, Leaf R>
+TAILRUN_REGCALL void accumulate_in_place(Runtime& rt, const DecodedStatement& d) {
+  using T = std::conditional_t<Double, double, int32_t>;
+  const ExprNode* top = d.value->a;
+  VarStores* stores = Local ? remembered_locals(rt) : &rt.stores.globals;
+  uint8_t* bytes = stores != nullptr ? stores->numeric_store(static_cast<VarType>(d.type))
+                                           .bytes_of<T>(static_cast<size_t>(d.position))
+                                     : nullptr;
+  double r = top->value;
+  if (bytes == nullptr || !nests_in_place<Leaf::None, R>(rt) ||
+      (R != Leaf::None && !read_in_place<R>(rt, *top->b, r))) [[unlikely]] {
+    if constexpr (Double)
+      return out_of_line<assign_double<Local>>(rt, d);
+    else
+      return out_of_line<assign_long<Local>>(rt, d);
+  }
+  count_steps(rt, d.value->op_count + in_place_steps<R>);
+  T value;
+  std::memcpy(&value, bytes, sizeof(T));
+  value = sum_of<Op>(rt, value, r);
+  std::memcpy(bytes, &value, sizeof(T));
 }
 
 template <bool Local, bool Double, uint8_t Op>
 Straight accumulate_fns(bool right_constant, Leaf element) {
-  if (right_constant) return straight<accumulate<Local, Double, Op, true>>();
+  if (right_constant) return straight<accumulate_in_place<Local, Double, Op, Leaf::None>>();
   // A table's total: a global double summing elements at global longs.
   if constexpr (!Local && Double)
     if (element == Leaf::GlobalLongsElement)
-      return straight<accumulate<false, true, Op, false, Leaf::GlobalLongsElement>>();
-  return straight<accumulate<Local, Double, Op, false>>();
+      return straight<accumulate_in_place<false, true, Op, Leaf::GlobalLongsElement>>();
+  return straight<accumulate<Local, Double, Op>>();
 }
 
 template <bool Local, bool Double>

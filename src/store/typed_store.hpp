@@ -67,6 +67,21 @@ class TypedStore {
     return pos + sizeof(T) <= bytes_.size() ? bytes_.data() + pos : nullptr;
   }
 
+  // The T at `pos` into `out` when the store holds all its bytes; false,
+  // with nothing read, where load would read zeros out of line.
+  template <typename T>
+  bool load_held(int64_t pos, T& out) const {
+    if (!contains<sizeof(T)>(pos)) return false;
+    std::memcpy(&out, bytes_.data() + pos, sizeof(T));
+    return true;
+  }
+  template <typename T>
+  bool load_held_at(size_t pos, T& out) const {
+    if (pos + sizeof(T) > bytes_.size()) return false;
+    std::memcpy(&out, bytes_.data() + pos, sizeof(T));
+    return true;
+  }
+
   // Appends n zero bytes (nothing when n <= 0); returns the position of the first.
   int64_t append_zeros(int64_t n);
 

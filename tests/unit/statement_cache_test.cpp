@@ -297,6 +297,38 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "routine far_parameters\n"
       "    result param.long[0] * 1000 + param.long[11] * 100 + param.long[60] + param.long[10]\n"
       "    endroutine\n"
+      // Each in-place read right after a call (the frame's locals not the
+      // ones remembered), beyond its store, and a parameter that is not whole.
+      "routine after_calls\n"
+      "    declare long[0]\n"
+      "    declare long[1]\n"
+      "    declare double[0]\n"
+      "    local.long[0] = param.long[0]\n"
+      "    local.long[1] = 3\n"
+      "    local.double[0] = 1.5\n"
+      "    long[8] = call:long bump()\n"
+      "    local.long[0] = local.long[0] + 1\n"
+      "    long[8] = call:long bump()\n"
+      "    local.double[0] = local.double[0] - 0.25\n"
+      "    long[8] = call:long bump()\n"
+      "    jumpz local.long[0] < local.long[1], a1\n"
+      "    long[8] = long[8] + 1\n"
+      "a1: long[8] = long[8] + call:long bump()\n"
+      "    jumpz local.long[0] > 2, a2\n"
+      "    long[8] = long[8] + 10\n"
+      "a2: long[8] = long[8] + call:long bump()\n"
+      "    jumpz double[7](local.long[0]) >= local.double[0], a3\n"
+      "    long[8] = long[8] + 100\n"
+      "a3: local.long[44] = local.long[44] + 7\n"
+      "    local.double[40] = local.double[40] - 2\n"
+      "    jumpz local.long[45] < local.long[44], a4\n"
+      "    long[8] = long[8] + 1000\n"
+      "a4: jumpz param.long[1] > 2, a5\n"
+      "    long[8] = long[8] + 10000\n"
+      "a5: jumpz param.long[1] >= param.long[0], a6\n"
+      "    long[8] = long[8] + 100000\n"
+      "a6: result long[8] + local.long[0] + local.long[44] + local.double[0] + local.double[40]\n"
+      "    endroutine\n"
       "routine local_elements\n"
       "    declare long[0]\n"
       "    local.long[0] = 2\n"
@@ -402,6 +434,11 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "print call:double element_scan(-5)\n"
        "long[5] = 107374182\ndouble[4] = double[4] + double[7](long[5], long[6])\n"
        "print double[4]",
+       nullptr},
+      {"in-place reads that fall back",
+       "print call:double after_calls(1, 2.5), stay\nprint \" \", stay\n"
+       "print call:double after_calls(3, 1.5), stay\nprint \" \", stay\n"
+       "print call:double after_calls(-2, 2.6)",
        nullptr},
       {"built-ins on texts in a sum",
        "declare str[1]\nstr[1] = \"Pack my box\"\ndouble[5] = 0.5\n"
@@ -518,6 +555,7 @@ TEST(StatementCache, InPlaceReadsReachTheNestingLimitAlike) {
       "jumpz local.long[0] >= local.long[1], never",
       "jumpz double[7](local.long[0]) >= local.double[0], never",
       "double[1] = double[1] + double[7](long[5], long[6])",
+      "local.long[0] = local.long[0] + 1",
   };
   for (const char* first : firsts) {
     for (const char* entry : {"call deeper(1)", "print call:long deeper(1)"}) {
