@@ -345,14 +345,41 @@ TAILRUN_REGCALL Form routine_end(Runtime& rt, const DecodedStatement& d) {
 
 // A function's result is commonly followed by its routine's end: that runs
 // here, as the executor would run it.
-TAILRUN_REGCALL Form result(Runtime& rt, const DecodedStatement& d) {
-  rt.frames.result_number = value_of(rt, d.value);
+inline Form result_then_end(Runtime& rt, const DecodedStatement& d, double v) {
+  rt.frames.result_number = v;
   rt.frames.result_is_string = false;
   const Form on = continue_after(rt, d);
   if (on == nullptr || on->kind != DecodedKind::RoutineEnd) return on;
   count_steps(rt);
   rt.statement_start = on->at;
   return routine_end(rt, *on);
+}
+
+TAILRUN_REGCALL Form result(Runtime& rt, const DecodedStatement& d) {
+  return result_then_end(rt, d, value_of(rt, d.value));
+}
+
+// A result that is the sum or difference of two operands that are not
+// constants (a recursion's `f(n - 1) + f(n - 2)`) applies the operator
+// itself: one frame fewer on every level of such a recursion.
+template <uint8_t Op>
+TAILRUN_REGCALL Form result_of_two(Runtime& rt, const DecodedStatement& d) {
+  double v;
+  {
+    NestingGuard guard(rt);
+    count_steps(rt, d.value->op_count);
+    const ExprNode* top = d.value->a;
+    const double l = top->a->fn(rt, *top->a);
+    v = combine_numbers(rt, Op, l, top->b->fn(rt, *top->b));
+  }
+  return result_then_end(rt, d, v);
+}
+
+DecodedFn result_fn(const DecodedStatement& d) {
+  bool right_constant = false;
+  const ExprNode* top = top_operator(d.value, right_constant);
+  if (top == nullptr || right_constant) return result;
+  return top->code == 54 ? result_of_two<54> : top->code == 55 ? result_of_two<55> : result;
 }
 
 // As the plain declaration: a local inside a routine unless the scope flag
@@ -499,7 +526,7 @@ DecodedFn control_fn(const DecodedStatement& d) {
     case DecodedKind::Call:
       return call;
     case DecodedKind::Result:
-      return result;
+      return result_fn(d);
     case DecodedKind::RoutineEnd:
       return routine_end;
     case DecodedKind::Declare:

@@ -58,6 +58,9 @@ TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
       "recurse:\n"
       "    result call:long fib(param.long[0] - 1) + call:long fib(param.long[0] - 2)\n"
       "    endroutine\n"
+      "routine fib_less\n"
+      "    result call:long fib(param.long[0]) - param.long[0]\n"
+      "    endroutine\n"
       "routine declares\n"
       "    declare long[1]\n"
       "    declare global long[7]\n"
@@ -196,6 +199,7 @@ TEST(StatementCache, DecodedStatementsMatchThePlainReading) {
       {"calls with arguments", "call add3(1, 2.5, 300)\nprint long[5]", nullptr},
       {"calls that store locals", "call store(21)\nprint long[5]", "42"},
       {"function results", "print call:long fib(12)", "144"},
+      {"a function result that is a difference", "print call:long fib_less(12)", "132"},
       {"error inside a call", "call fails()\nprint 1", nullptr},
       {"call with too many arguments", "call add3(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)\nprint 1",
        nullptr},
@@ -534,7 +538,7 @@ TEST(StatementCache, DecodedCodesHaveTheTableLayouts) {
 // A runaway recursion through decoded calls stops at the same depth and the
 // same statement either way.
 TEST(StatementCache, RecursionStopsAtTheSameStatement) {
-  const char* source =
+  const char* sources[] = {
       ".code\n"
       "call deeper(1)\n"
       "end\n"
@@ -542,8 +546,17 @@ TEST(StatementCache, RecursionStopsAtTheSameStatement) {
       "    long[1] = param.long[0]\n"
       "    call deeper(param.long[0] + 1)\n"
       "    endroutine\n"
-      "    end\n";
-  testing::expect_same_stack_overflow(source);
+      "    end\n",
+      // A result that applies its sum itself.
+      ".code\n"
+      "print call:long deeper(1)\n"
+      "end\n"
+      "routine deeper\n"
+      "    result call:long deeper(param.long[0] + 1) - param.long[0]\n"
+      "    endroutine\n"
+      "    end\n",
+  };
+  for (const char* source : sources) testing::expect_same_stack_overflow(source);
 }
 
 // The same when the first statement of each level is the deepest and reads
@@ -557,15 +570,19 @@ TEST(StatementCache, InPlaceReadsReachTheNestingLimitAlike) {
       "double[1] = double[1] + double[7](long[5], long[6])",
       "local.long[0] = local.long[0] + 1",
   };
-  for (const char* first : firsts) {
-    for (const char* entry : {"call deeper(1)", "print call:long deeper(1)"}) {
-      SCOPED_TRACE(std::string(first) + " / " + entry);
-      testing::expect_same_stack_overflow(
-          std::string(".code\ndeclare double[7](3)\n") + entry +
-          "\nend\nroutine deeper\n    declare long[0]\n    declare long[1]\n"
-          "    declare double[0]\n    " +
-          first +
-          "\n    result call:long deeper(param.long[0] + 1)\nnever:\n    endroutine\n    end\n");
+  // The recursion itself, also through a result that applies its difference itself.
+  const char* recursions[] = {"call:long deeper(param.long[0] + 1)",
+                              "call:long deeper(param.long[0] + 1) - param.long[0]"};
+  for (const char* recursion : recursions) {
+    for (const char* first : firsts) {
+      for (const char* entry : {"call deeper(1)", "print call:long deeper(1)"}) {
+        SCOPED_TRACE(std::string(first) + " / " + entry + " / " + recursion);
+        testing::expect_same_stack_overflow(
+            std::string(".code\ndeclare double[7](3)\n") + entry +
+            "\nend\nroutine deeper\n    declare long[0]\n    declare long[1]\n"
+            "    declare double[0]\n    " +
+            first + "\n    result " + recursion + "\nnever:\n    endroutine\n    end\n");
+      }
     }
   }
 }
