@@ -8,6 +8,7 @@
 #include "runtime/runtime.hpp"
 #include "store/convert.hpp"
 #include "store/element_position.hpp"
+#include "store/store_limits.hpp"
 #include "store/var_stores.hpp"
 
 namespace tailrun {
@@ -137,6 +138,18 @@ struct BinaryConstant {
   };
 };
 
+// A lone operand on the right, read in place once the left one is known.
+template <uint8_t Op>
+struct BinaryLeaf {
+  template <Leaf R>
+  struct Right {
+    static TAILRUN_REGCALL double fn(Runtime& rt, const ExprNode& n) {
+      const double l = eval(rt, n.a);
+      return combine_numbers(rt, Op, l, leaf_value<R>(rt, *n.b));
+    }
+  };
+};
+
 // `mod` by a whole constant other than 0 and -1: the constant needs no
 // rounding and the remainder no tests.
 TAILRUN_REGCALL double mod_whole(Runtime& rt, const ExprNode& n) {
@@ -157,6 +170,7 @@ struct OperatorFns {
   NodeFn both;
   NodeFn right_constant;
   NodeFn (*right_constant_leaf)(const ExprNode* left);  // the form for a lone left operand
+  NodeFn (*right_leaf)(const ExprNode* right);          // the form for a lone right operand
 };
 
 // Arithmetic has forms for each kind of lone left operand; comparisons,
@@ -168,8 +182,14 @@ NodeFn right_constant_leaf(const ExprNode* left) {
 }
 
 template <uint8_t Op>
+NodeFn right_leaf(const ExprNode* right) {
+  if constexpr (Op >= 60) return nullptr;
+  return by_leaf<BinaryLeaf<Op>::template Right, NodeFn>(right);
+}
+
+template <uint8_t Op>
 constexpr OperatorFns fns_of() {
-  return {binary<Op>, binary_constant<Op>, right_constant_leaf<Op>};
+  return {binary<Op>, binary_constant<Op>, right_constant_leaf<Op>, right_leaf<Op>};
 }
 
 // The operators common enough to have functions of their own.
@@ -198,7 +218,7 @@ OperatorFns operator_fns(uint8_t code) {
     case 65:
       return fns_of<65>();
     default:
-      return {binary_any, nullptr, nullptr};
+      return {binary_any, nullptr, nullptr, nullptr};
   }
 }
 
@@ -292,10 +312,11 @@ const ExprNode* top_operator(const ExprNode* root, bool& right_constant) {
   const ExprNode* top = root->a;
   const OperatorFns fns = operator_fns(top->code);
   if (fns.right_constant == nullptr) return nullptr;  // not one with functions of its own
-  if (top->fn != fns.both && top->fn != fns.right_constant &&
+  const bool both = top->fn == fns.both || top->fn == fns.right_leaf(top->b);
+  if (!both && top->fn != fns.right_constant &&
       (top->fn == nullptr || top->fn != fns.right_constant_leaf(top->a)))
     return nullptr;
-  right_constant = top->fn != fns.both;
+  right_constant = !both;
   return top;
 }
 
@@ -317,9 +338,13 @@ Leaf leaf_of(const ExprNode* n) {
 }
 
 Leaf element_leaf_of(const ExprNode* n) {
-  return n->fn == DoubleElementOfLongs<1, true, false>::fn    ? Leaf::LocalLongElement
-         : n->fn == DoubleElementOfLongs<2, false, false>::fn ? Leaf::GlobalLongsElement
-                                                              : Leaf::None;
+  const Leaf leaf = n->fn == DoubleElementOfLongs<1, true, false>::fn    ? Leaf::LocalLongElement
+                    : n->fn == DoubleElementOfLongs<2, false, false>::fn ? Leaf::GlobalLongsElement
+                                                                         : Leaf::None;
+  if (leaf == Leaf::None || n->index < 0 || n->index > kMaxArrayNumber) return Leaf::None;
+  for (int k = 0; k < n->count; ++k)
+    if (n->list[k]->code != static_cast<uint8_t>(VarType::kLong)) return Leaf::None;
+  return leaf;
 }
 
 bool is_lone_long(const ExprNode* root, bool& local) {
@@ -343,8 +368,11 @@ const ExprNode* ExpressionTrees::operand(const FastOp& op, const ExprNode* const
   n.fn = operand_fn(op);
   if (op.kind == FastOpKind::Element && op.code == static_cast<uint8_t>(VarType::kDouble))
     if (const NodeFn fn = lone_long_fn<DoubleElementOfLongs, NodeFn>(
-            op.operands, list[0], op.operands > 1 ? list[1] : nullptr))
+            op.operands, list[0], op.operands > 1 ? list[1] : nullptr)) {
       n.fn = fn;
+      for (int k = 0; k < op.operands; ++k)
+        n.subscript_offset[k] = static_cast<uint32_t>(list[k]->offset);
+    }
   n.list = list;
   n.value = op.value;
   n.position = op.position;
@@ -363,6 +391,8 @@ const ExprNode* ExpressionTrees::op_node(uint8_t code, const ExprNode* l, const 
   n.a = l;
   n.b = r;
   n.fn = fns.both;
+  if (fns.right_leaf != nullptr)
+    if (const NodeFn leaf_form = fns.right_leaf(r)) n.fn = leaf_form;
   if (r->fn == constant && fns.right_constant != nullptr) {
     const NodeFn leaf_form = fns.right_constant_leaf(l);
     n.fn = leaf_form != nullptr ? leaf_form : fns.right_constant;

@@ -29,7 +29,9 @@ using NodeFn = double(TAILRUN_REGCALL*)(Runtime& rt, const ExprNode& n);
 // than through the operand's function. Elements of double arrays are read in
 // place too: by conditional jumps, one whose one subscript is a lone local
 // long (LocalLongElement); by sums into global doubles, one whose two
-// subscripts are lone global longs (GlobalLongsElement).
+// subscripts are lone global longs (GlobalLongsElement). Such an element's
+// array number is within the descriptor table, and its node holds its
+// subscripts' byte positions.
 enum class Leaf : uint8_t {
   None,
   GlobalLong,
@@ -56,6 +58,7 @@ struct ExprNode {
   uint8_t count = 0;                      // subscripts or arguments
   int16_t index = 0;                      // variable or array number, or parameter slot
   int32_t whole = 0;                      // a right operand that is a whole constant, as one
+  uint32_t subscript_offset[2] = {0, 0};  // an element's lone long subscripts' byte positions
   const BuiltinArgs* args = nullptr;      // a built-in call's arguments (eval/text_tree.hpp)
 };
 

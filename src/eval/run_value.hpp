@@ -7,7 +7,6 @@
 #include "image/step_budget.hpp"
 #include "runtime/runtime.hpp"
 #include "store/element_position.hpp"
-#include "store/store_limits.hpp"
 
 namespace tailrun {
 
@@ -78,10 +77,10 @@ inline bool long_in_place(const Runtime& rt, const ExprNode& n, bool local, int3
          stores->numeric_store(static_cast<VarType>(n.code)).load_held_at(n.offset, out);
 }
 
-// Element `n` of a double array at the subscripts `at`.
+// Element `n` of a double array at the subscripts `at`; its array number is
+// within the table (element_leaf_of).
 inline bool double_element_in_place(const Runtime& rt, const ExprNode& n, const int32_t* at,
                                     int count, double& out) {
-  if (n.index < 0 || n.index > kMaxArrayNumber) return false;
   constexpr VarType t = VarType::kDouble;
   const ArrayDescriptor& d =
       rt.stores.descriptors[static_cast<size_t>(t)][static_cast<size_t>(n.index)];
@@ -105,12 +104,16 @@ template <Leaf L>
     out = whole;
     return whole == v;
   } else if constexpr (L == Leaf::LocalLongElement) {
+    const VarStores* locals = remembered_locals(rt);
     int32_t at;
-    return long_in_place(rt, *n.list[0], true, at) && double_element_in_place(rt, n, &at, 1, out);
+    return locals != nullptr &&
+           locals->numeric_store(VarType::kLong).load_held_at(n.subscript_offset[0], at) &&
+           double_element_in_place(rt, n, &at, 1, out);
   } else if constexpr (L == Leaf::GlobalLongsElement) {
+    const TypedStore& longs = rt.stores.globals.numeric_store(VarType::kLong);
     int32_t at[2];
-    return long_in_place(rt, *n.list[0], false, at[0]) &&
-           long_in_place(rt, *n.list[1], false, at[1]) &&
+    return longs.load_held_at(n.subscript_offset[0], at[0]) &&
+           longs.load_held_at(n.subscript_offset[1], at[1]) &&
            double_element_in_place(rt, n, at, 2, out);
   } else {
     return false;

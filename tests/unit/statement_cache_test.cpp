@@ -333,6 +333,13 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "    long[8] = long[8] + 100000\n"
       "a6: result long[8] + local.long[0] + local.long[44] + local.double[0] + local.double[40]\n"
       "    endroutine\n"
+      "routine far_element\n"
+      "    declare long[0]\n"
+      "    declare double[0]\n"
+      "    local.long[0] = param.long[0]\n"
+      "    jumpz double[101](local.long[0]) >= local.double[0], f1\n"
+      "f1: result 1\n"
+      "    endroutine\n"
       "routine local_elements\n"
       "    declare long[0]\n"
       "    local.long[0] = 2\n"
@@ -426,7 +433,7 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        nullptr},
       {"elements read in place by sums and jumps",
        "declare double[7](3, 4)\ndouble[7](1) = 2\ndouble[7](2) = 3.5\n"
-       "double[7](1, 2) = 0.25\nlong[5] = 1\nlong[6] = 2\ndword[6] = 2\n"
+       "double[7](1, 2) = 0.25\ndouble[7](1, 3) = 0.125\nlong[5] = 1\nlong[6] = 2\ndword[6] = 3\n"
        "double[4] = 1\ndouble[4] = double[4] + double[7](long[5], long[6])\n"
        "double[4] = double[4] - double[7](long[5], dword[6])\n"
        "double[4] = double[4] + double[7](long[6], long[30])\n"
@@ -439,6 +446,20 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "long[5] = 107374182\ndouble[4] = double[4] + double[7](long[5], long[6])\n"
        "print double[4]",
        nullptr},
+      // Array numbers outside the descriptor table raise as the plain reading
+      // does, though the double store holds the bytes such a number would
+      // reach through a neighbouring descriptor.
+      {"a sum of an element past the array table",
+       "declare double[7](3, 4)\ndouble[4] = 1\nlong[5] = 1\nlong[6] = 2\n"
+       "double[4] = double[4] + double[101](long[5], long[6])\nprint 1",
+       nullptr},
+      {"a sum of an element before the array table",
+       "declare double[7](3, 4)\ndouble[4] = 1\ndouble[4] = double[4] - double[-1](long[5], "
+       "long[6])\n"
+       "print 1",
+       nullptr},
+      {"a jump on an element past the array table",
+       "declare double[7](3, 4)\nprint call:double far_element(1)", nullptr},
       {"in-place reads that fall back",
        "print call:double after_calls(1, 2.5), stay\nprint \" \", stay\n"
        "print call:double after_calls(3, 1.5), stay\nprint \" \", stay\n"
