@@ -341,10 +341,14 @@ Leaf element_leaf_of(const ExprNode* n) {
   const Leaf leaf = n->fn == DoubleElementOfLongs<1, true, false>::fn    ? Leaf::LocalLongElement
                     : n->fn == DoubleElementOfLongs<2, false, false>::fn ? Leaf::GlobalLongsElement
                                                                          : Leaf::None;
-  if (leaf == Leaf::None || n->index < 0 || n->index > kMaxArrayNumber) return Leaf::None;
-  for (int k = 0; k < n->count; ++k)
-    if (n->list[k]->code != static_cast<uint8_t>(VarType::kLong)) return Leaf::None;
-  return leaf;
+  return leaf != Leaf::None && reachable_in_place(n->index, n->list, n->count) ? leaf : Leaf::None;
+}
+
+bool reachable_in_place(int32_t number, const ExprNode* const* subscripts, int count) {
+  if (number < 0 || number > kMaxArrayNumber) return false;
+  for (int k = 0; k < count; ++k)
+    if (subscripts[k]->code != static_cast<uint8_t>(VarType::kLong)) return false;
+  return true;
 }
 
 bool is_lone_long(const ExprNode* root, bool& local) {

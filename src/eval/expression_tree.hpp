@@ -74,6 +74,11 @@ Leaf leaf_of(const ExprNode* n);
 // Which of the elements read in place node `n` is; None for any other node.
 Leaf element_leaf_of(const ExprNode* n);
 
+// Whether an element of array `number` whose subscripts (lone long or dword
+// variables) are `subscripts` can be reached in place: the number is within
+// the descriptor table and every subscript is a long.
+bool reachable_in_place(int32_t number, const ExprNode* const* subscripts, int count);
+
 // Whether node `n` reads the double, long or dword variable at `position`
 // (a local one when `local`) as a lone operand.
 bool reads_variable(const ExprNode* n, bool local, VarType t, int64_t position);

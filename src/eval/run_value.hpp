@@ -71,10 +71,23 @@ inline VarStores* remembered_locals(const Runtime& rt) {
   return f.remembered_depth == f.call_depth ? f.remembered_locals : nullptr;
 }
 
-inline bool long_in_place(const Runtime& rt, const ExprNode& n, bool local, int32_t& out) {
+// The long or dword variable of type t at byte `offset`, a local one when `local`.
+inline bool long_in_place(const Runtime& rt, VarType t, size_t offset, bool local, int32_t& out) {
   const VarStores* stores = local ? remembered_locals(rt) : &rt.stores.globals;
-  return stores != nullptr &&
-         stores->numeric_store(static_cast<VarType>(n.code)).load_held_at(n.offset, out);
+  return stores != nullptr && stores->numeric_store(t).load_held_at(offset, out);
+}
+
+inline bool long_in_place(const Runtime& rt, const ExprNode& n, bool local, int32_t& out) {
+  return long_in_place(rt, static_cast<VarType>(n.code), n.offset, local, out);
+}
+
+// The subscripts of an element reached in place (reachable_in_place): lone
+// long variables at `offsets`, local ones where Local0, Local1 say so.
+template <int Count, bool Local0, bool Local1>
+[[gnu::always_inline]] inline bool subscripts_in_place(const Runtime& rt, const uint32_t* offsets,
+                                                       int32_t* at) {
+  return long_in_place(rt, VarType::kLong, offsets[0], Local0, at[0]) &&
+         (Count == 1 || long_in_place(rt, VarType::kLong, offsets[1], Local1, at[1]));
 }
 
 // Element `n` of a double array at the subscripts `at`; its array number is
@@ -104,16 +117,12 @@ template <Leaf L>
     out = whole;
     return whole == v;
   } else if constexpr (L == Leaf::LocalLongElement) {
-    const VarStores* locals = remembered_locals(rt);
     int32_t at;
-    return locals != nullptr &&
-           locals->numeric_store(VarType::kLong).load_held_at(n.subscript_offset[0], at) &&
+    return subscripts_in_place<1, true, false>(rt, n.subscript_offset, &at) &&
            double_element_in_place(rt, n, &at, 1, out);
   } else if constexpr (L == Leaf::GlobalLongsElement) {
-    const TypedStore& longs = rt.stores.globals.numeric_store(VarType::kLong);
     int32_t at[2];
-    return longs.load_held_at(n.subscript_offset[0], at[0]) &&
-           longs.load_held_at(n.subscript_offset[1], at[1]) &&
+    return subscripts_in_place<2, false, false>(rt, n.subscript_offset, at) &&
            double_element_in_place(rt, n, at, 2, out);
   } else {
     return false;

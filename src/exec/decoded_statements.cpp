@@ -118,10 +118,39 @@ struct AssignDoubleElementOfLongs {
   static constexpr Straight fn = straight<effect>();
 };
 
-Straight element_assignment_fns(const DecodedStatement& d, const ExprNode* const* operands) {
+// The same with the subscripts read in place (reachable_in_place): where a
+// read would need a call, or the subscripts' nesting passes its limit, the
+// form above runs.
+template <int Count, bool Local0, bool Local1>
+struct AssignDoubleElementInPlace {
+  static TAILRUN_REGCALL void effect(Runtime& rt, const DecodedStatement& d) {
+    int32_t at[2];
+    if (rt.nesting >= NestingGuard::kLimit ||
+        !subscripts_in_place<Count, Local0, Local1>(rt, d.subscript_offset, at)) [[unlikely]]
+      return out_of_line<AssignDoubleElementOfLongs<Count, Local0, Local1>::effect>(rt, d);
+    count_steps(rt, Count);
+    constexpr VarType t = VarType::kDouble;
+    const ArrayDescriptor& a =
+        rt.stores.descriptors[static_cast<size_t>(t)][static_cast<size_t>(d.number)];
+    const int64_t position = element_position_of(a, t, at, Count);
+    const double v = value_of(rt, d.value);
+    rt.stores.arrays.numeric_store(t).store(position, v);
+  }
+  static constexpr Straight fn = straight<effect>();
+};
+
+Straight element_assignment_fns(DecodedStatement& d, const ExprNode* const* operands) {
   if (d.type != static_cast<uint8_t>(VarType::kDouble)) return straight<assign_element<false>>();
-  const Straight fns = lone_long_fn<AssignDoubleElementOfLongs, Straight>(
-      d.count, operands[0], d.count > 1 ? operands[1] : nullptr);
+  const ExprNode* second = d.count > 1 ? operands[1] : nullptr;
+  if (d.count <= 2 && reachable_in_place(d.number, operands, d.count))
+    if (const Straight fns =
+            lone_long_fn<AssignDoubleElementInPlace, Straight>(d.count, operands[0], second)) {
+      for (int k = 0; k < d.count; ++k)
+        d.subscript_offset[k] = static_cast<uint32_t>(operands[k]->offset);
+      return fns;
+    }
+  const Straight fns =
+      lone_long_fn<AssignDoubleElementOfLongs, Straight>(d.count, operands[0], second);
   return fns ? fns : straight<assign_element<true>>();
 }
 
@@ -495,7 +524,7 @@ Straight assignment_fns(const DecodedStatement& d) {
 }
 
 // The assignments' forms; none for other statements.
-Straight straight_fns(const DecodedStatement& d, const ExprNode* const* operands) {
+Straight straight_fns(DecodedStatement& d, const ExprNode* const* operands) {
   switch (d.kind) {
     case DecodedKind::AssignGlobal:
       return assignment_fns<false>(d);

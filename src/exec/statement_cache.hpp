@@ -72,9 +72,11 @@ struct DecodedStatement {
   // A loop step's: how many statements lead straight from its target back
   // to it (exec/decoded_statements.cpp), or below 1 while none are known to.
   mutable int8_t cycle;
-  mutable bool closed;    // and whether none of them runs a routine
-  int16_t number;         // array number
-  uint32_t first;         // first entry in the operand runs
+  mutable bool closed;  // and whether none of them runs a routine
+  int16_t number;       // array number
+  uint32_t first;       // first entry in the operand runs
+  // An element assigned in place: its lone long subscripts' byte positions.
+  uint32_t subscript_offset[2];
   const ExprNode* value;  // the pure run of the value or condition
   int64_t at;             // where the statement starts
   int64_t position;       // the variable's byte position; a call's entry

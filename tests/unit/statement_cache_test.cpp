@@ -340,6 +340,24 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "    jumpz double[101](local.long[0]) >= local.double[0], f1\n"
       "f1: result 1\n"
       "    endroutine\n"
+      // A call to a routine with locals of its own leaves the caller's locals
+      // not the ones remembered.
+      "routine element_after_call\n"
+      "    declare long[0]\n"
+      "    local.long[0] = param.long[0]\n"
+      "    long[8] = call:long own_local()\n"
+      "    double[7](local.long[0]) = 2.5\n"
+      "    double[7](local.long[0], long[30]) = double[7](local.long[0], long[30]) + 1.5\n"
+      "    long[8] = call:long own_local()\n"
+      "    double[7](local.long[0], local.long[0]) = 0.25\n"
+      "    result double[7](local.long[0]) + double[7](local.long[0], long[30]) + "
+      "double[7](local.long[0], local.long[0])\n"
+      "    endroutine\n"
+      "routine own_local\n"
+      "    declare long[0]\n"
+      "    local.long[0] = 1\n"
+      "    result local.long[0]\n"
+      "    endroutine\n"
       "routine local_elements\n"
       "    declare long[0]\n"
       "    local.long[0] = 2\n"
@@ -457,6 +475,14 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "declare double[7](3, 4)\ndouble[4] = 1\ndouble[4] = double[4] - double[-1](long[5], "
        "long[6])\n"
        "print 1",
+       nullptr},
+      {"an element past the array table assigned",
+       "declare double[7](3, 4)\nlong[5] = 1\nlong[6] = 2\ndouble[101](long[5], long[6]) = 1\n"
+       "print double[7](0, 2)",
+       nullptr},
+      {"elements assigned in place right after calls and beyond the store",
+       "declare double[7](3, 4)\nprint call:double element_after_call(1), stay\nprint \" \", stay\n"
+       "print call:double element_after_call(3)",
        nullptr},
       {"a jump on an element past the array table",
        "declare double[7](3, 4)\nprint call:double far_element(1)", nullptr},
@@ -590,6 +616,8 @@ TEST(StatementCache, InPlaceReadsReachTheNestingLimitAlike) {
       "jumpz double[7](local.long[0]) >= local.double[0], never",
       "double[1] = double[1] + double[7](long[5], long[6])",
       "local.long[0] = local.long[0] + 1",
+      "double[7](local.long[0]) = 1",
+      "double[7](long[5], long[6]) = 1",
   };
   // The recursion itself, also through a result that applies its difference itself.
   const char* recursions[] = {"call:long deeper(param.long[0] + 1)",
