@@ -138,18 +138,6 @@ struct BinaryConstant {
   };
 };
 
-// A lone operand on the right, read in place once the left one is known.
-template <uint8_t Op>
-struct BinaryLeaf {
-  template <Leaf R>
-  struct Right {
-    static TAILRUN_REGCALL double fn(Runtime& rt, const ExprNode& n) {
-      const double l = eval(rt, n.a);
-      return combine_numbers(rt, Op, l, leaf_value<R>(rt, *n.b));
-    }
-  };
-};
-
 // `mod` by a whole constant other than 0 and -1: the constant needs no
 // rounding and the remainder no tests.
 TAILRUN_REGCALL double mod_whole(Runtime& rt, const ExprNode& n) {
@@ -170,7 +158,6 @@ struct OperatorFns {
   NodeFn both;
   NodeFn right_constant;
   NodeFn (*right_constant_leaf)(const ExprNode* left);  // the form for a lone left operand
-  NodeFn (*right_leaf)(const ExprNode* right);          // the form for a lone right operand
 };
 
 // Arithmetic has forms for each kind of lone left operand; comparisons,
@@ -182,14 +169,8 @@ NodeFn right_constant_leaf(const ExprNode* left) {
 }
 
 template <uint8_t Op>
-NodeFn right_leaf(const ExprNode* right) {
-  if constexpr (Op >= 60) return nullptr;
-  return by_leaf<BinaryLeaf<Op>::template Right, NodeFn>(right);
-}
-
-template <uint8_t Op>
 constexpr OperatorFns fns_of() {
-  return {binary<Op>, binary_constant<Op>, right_constant_leaf<Op>, right_leaf<Op>};
+  return {binary<Op>, binary_constant<Op>, right_constant_leaf<Op>};
 }
 
 // The operators common enough to have functions of their own.
@@ -218,7 +199,7 @@ OperatorFns operator_fns(uint8_t code) {
     case 65:
       return fns_of<65>();
     default:
-      return {binary_any, nullptr, nullptr, nullptr};
+      return {binary_any, nullptr, nullptr};
   }
 }
 
@@ -312,11 +293,10 @@ const ExprNode* top_operator(const ExprNode* root, bool& right_constant) {
   const ExprNode* top = root->a;
   const OperatorFns fns = operator_fns(top->code);
   if (fns.right_constant == nullptr) return nullptr;  // not one with functions of its own
-  const bool both = top->fn == fns.both || top->fn == fns.right_leaf(top->b);
-  if (!both && top->fn != fns.right_constant &&
+  if (top->fn != fns.both && top->fn != fns.right_constant &&
       (top->fn == nullptr || top->fn != fns.right_constant_leaf(top->a)))
     return nullptr;
-  right_constant = !both;
+  right_constant = top->fn != fns.both;
   return top;
 }
 
@@ -395,8 +375,6 @@ const ExprNode* ExpressionTrees::op_node(uint8_t code, const ExprNode* l, const 
   n.a = l;
   n.b = r;
   n.fn = fns.both;
-  if (fns.right_leaf != nullptr)
-    if (const NodeFn leaf_form = fns.right_leaf(r)) n.fn = leaf_form;
   if (r->fn == constant && fns.right_constant != nullptr) {
     const NodeFn leaf_form = fns.right_constant_leaf(l);
     n.fn = leaf_form != nullptr ? leaf_form : fns.right_constant;

@@ -481,7 +481,10 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "print double[7](0, 2)",
        nullptr},
       {"elements assigned in place right after calls and beyond the store",
-       "declare double[7](3, 4)\nprint call:double element_after_call(1), stay\nprint \" \", stay\n"
+       "declare double[7](3, 4)\nlong[6] = 1\ndouble[7](long[6], long[30]) = 0.5\n"
+       "double[7](long[30], long[6]) = double[7](long[6], long[30]) * 3\n"
+       "print double[7](0, 1), stay\nprint \" \", stay\n"
+       "print call:double element_after_call(1), stay\nprint \" \", stay\n"
        "print call:double element_after_call(3)",
        nullptr},
       {"a jump on an element past the array table",
