@@ -317,6 +317,15 @@ Leaf leaf_of(const ExprNode* n) {
                                        : Leaf::None;
 }
 
+Leaf lone_run_leaf(const ExprNode* root) {
+  return root->fn == single_root<global_long>          ? Leaf::GlobalLong
+         : root->fn == single_root<global_double>      ? Leaf::GlobalDouble
+         : root->fn == single_root<local_long>         ? Leaf::LocalLong
+         : root->fn == single_root<local_double>       ? Leaf::LocalDouble
+         : root->fn == single_root<own_long_parameter> ? Leaf::Parameter
+                                                       : Leaf::None;
+}
+
 Leaf element_leaf_of(const ExprNode* n) {
   const Leaf leaf = n->fn == DoubleElementOfLongs<1, true, false>::fn    ? Leaf::LocalLongElement
                     : n->fn == DoubleElementOfLongs<2, false, false>::fn ? Leaf::GlobalLongsElement

@@ -71,6 +71,10 @@ const ExprNode* top_operator(const ExprNode* root, bool& right_constant);
 // What kind of lone operand node `n` is (never an element).
 Leaf leaf_of(const ExprNode* n);
 
+// What kind of lone operand the run whose root is `root` is; None for runs
+// of anything else.
+Leaf lone_run_leaf(const ExprNode* root);
+
 // Which of the elements read in place node `n` is; None for any other node.
 Leaf element_leaf_of(const ExprNode* n);
 

@@ -142,8 +142,8 @@ inline constexpr int in_place_steps = L == Leaf::LocalLongElement
 // Chooses Fn<L> for the kind of lone operand `n` is; null for other
 // operands, and for doubles unless Doubles.
 template <template <Leaf> class Fn, typename F, bool Doubles = true>
-F by_leaf(const ExprNode* n) {
-  switch (leaf_of(n)) {
+F by_leaf(Leaf leaf) {
+  switch (leaf) {
     case Leaf::GlobalLong:
       return Fn<Leaf::GlobalLong>::fn;
     case Leaf::LocalLong:
@@ -162,6 +162,10 @@ F by_leaf(const ExprNode* n) {
       break;
   }
   return nullptr;
+}
+template <template <Leaf> class Fn, typename F, bool Doubles = true>
+F by_leaf(const ExprNode* n) {
+  return by_leaf<Fn, F, Doubles>(leaf_of(n));
 }
 
 // Most roots nest one evaluation and count their steps first (those have

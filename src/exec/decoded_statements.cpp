@@ -388,6 +388,10 @@ TAILRUN_REGCALL Form result(Runtime& rt, const DecodedStatement& d) {
   return result_then_end(rt, d, value_of(rt, d.value));
 }
 
+[[gnu::noinline]] TAILRUN_REGCALL Form out_of_line_result(Runtime& rt, const DecodedStatement& d) {
+  return result(rt, d);
+}
+
 // A result that is the sum or difference of two operands that are not
 // constants (a recursion's `f(n - 1) + f(n - 2)`) applies the operator
 // itself: one frame fewer on every level of such a recursion.
@@ -404,7 +408,22 @@ TAILRUN_REGCALL Form result_of_two(Runtime& rt, const DecodedStatement& d) {
   return result_then_end(rt, d, v);
 }
 
+// A result that is a lone variable or parameter of kind L, read in place
+// (eval/run_value.hpp): where the read would need a call, or the nesting
+// would pass its limit, the general form runs.
+template <Leaf L>
+struct LoneResult {
+  static TAILRUN_REGCALL Form fn(Runtime& rt, const DecodedStatement& d) {
+    double v;
+    if (rt.nesting >= NestingGuard::kLimit || !read_in_place<L>(rt, *d.value, v)) [[unlikely]]
+      return out_of_line_result(rt, d);
+    count_steps(rt, 1);
+    return result_then_end(rt, d, v);
+  }
+};
+
 DecodedFn result_fn(const DecodedStatement& d) {
+  if (const DecodedFn lone = by_leaf<LoneResult, DecodedFn>(lone_run_leaf(d.value))) return lone;
   bool right_constant = false;
   const ExprNode* top = top_operator(d.value, right_constant);
   if (top == nullptr || right_constant) return result;

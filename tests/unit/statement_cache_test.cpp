@@ -347,11 +347,36 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "    local.long[0] = param.long[0]\n"
       "    long[8] = call:long own_local()\n"
       "    double[7](local.long[0]) = 2.5\n"
-      "    double[7](local.long[0], long[30]) = double[7](local.long[0], long[30]) + 1.5\n"
+      "    double[7](local.long[0], long[90]) = double[7](local.long[0], long[90]) + 1.5\n"
       "    long[8] = call:long own_local()\n"
       "    double[7](local.long[0], local.long[0]) = 0.25\n"
-      "    result double[7](local.long[0]) + double[7](local.long[0], long[30]) + "
+      "    result double[7](local.long[0]) + double[7](local.long[0], long[90]) + "
       "double[7](local.long[0], local.long[0])\n"
+      "    endroutine\n"
+      // Results that are lone variables and parameters, each also where it
+      // is read the general way: right after a call, beyond its store, not whole.
+      "routine lone_results\n"
+      "    declare long[0]\n"
+      "    declare double[0]\n"
+      "    local.long[0] = param.long[0] * 2\n"
+      "    local.double[0] = param.long[1] + 0.5\n"
+      "    jumpz param.long[0] = 1, r1\n"
+      "    result param.long[1]\n"
+      "    endroutine\n"
+      "r1: jumpz param.long[0] = 2, r2\n"
+      "    result local.long[0]\n"
+      "    endroutine\n"
+      "r2: jumpz param.long[0] = 3, r3\n"
+      "    long[8] = call:long own_local()\n"
+      "    result local.double[0]\n"
+      "    endroutine\n"
+      "r3: jumpz param.long[0] = 4, r4\n"
+      "    result long[5]\n"
+      "    endroutine\n"
+      "r4: jumpz param.long[0] = 5, r5\n"
+      "    result double[3]\n"
+      "    endroutine\n"
+      "r5: result long[90]\n"
       "    endroutine\n"
       "routine own_local\n"
       "    declare long[0]\n"
@@ -481,12 +506,20 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "print double[7](0, 2)",
        nullptr},
       {"elements assigned in place right after calls and beyond the store",
-       "declare double[7](3, 4)\nlong[6] = 1\ndouble[7](long[6], long[30]) = 0.5\n"
-       "double[7](long[30], long[6]) = double[7](long[6], long[30]) * 3\n"
+       "declare double[7](3, 4)\nlong[6] = 1\ndouble[7](long[6], long[90]) = 0.5\n"
+       "double[7](long[90], long[6]) = double[7](long[6], long[90]) * 3\n"
        "print double[7](0, 1), stay\nprint \" \", stay\n"
        "print call:double element_after_call(1), stay\nprint \" \", stay\n"
        "print call:double element_after_call(3)",
        nullptr},
+      {"results that are lone operands",
+       "long[5] = 7\ndouble[3] = 1.25\n"
+       "print call:long lone_results(1, 2.5) + call:long lone_results(1, 3.5), stay\n"
+       "print \" \", stay\nprint call:long lone_results(2, 0), stay\nprint \" \", stay\n"
+       "print call:double lone_results(3, 4), stay\nprint \" \", stay\n"
+       "print call:double lone_results(4, 0) + call:double lone_results(5, 0), stay\n"
+       "print \" \", stay\nprint call:long lone_results(6, 0)",
+       "6 4 4.500000000 8.250000000 0"},
       {"a jump on an element past the array table",
        "declare double[7](3, 4)\nprint call:double far_element(1)", nullptr},
       {"in-place reads that fall back",
@@ -621,6 +654,7 @@ TEST(StatementCache, InPlaceReadsReachTheNestingLimitAlike) {
       "local.long[0] = local.long[0] + 1",
       "double[7](local.long[0]) = 1",
       "double[7](long[5], long[6]) = 1",
+      "long[9] = call:long lone_result(param.long[0])",
   };
   // The recursion itself, also through a result that applies its difference itself.
   const char* recursions[] = {"call:long deeper(param.long[0] + 1)",
@@ -633,7 +667,9 @@ TEST(StatementCache, InPlaceReadsReachTheNestingLimitAlike) {
             std::string(".code\ndeclare double[7](3)\n") + entry +
             "\nend\nroutine deeper\n    declare long[0]\n    declare long[1]\n"
             "    declare double[0]\n    " +
-            first + "\n    result " + recursion + "\nnever:\n    endroutine\n    end\n");
+            first + "\n    result " + recursion +
+            "\nnever:\n    endroutine\nroutine lone_result\n    result param.long[0]\n"
+            "    endroutine\n    end\n");
       }
     }
   }
