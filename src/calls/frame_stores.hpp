@@ -18,7 +18,10 @@ inline constexpr int kSlotsPerFrame = 11;
 struct Frames {
   Frames();
 
+  // Set through set_call_depth (calls/frames.hpp), which keeps own_slots.
   int32_t call_depth = 0;
+  // Where the running frame's slots start in the slot stores.
+  size_t own_slots = 0;
   ReturnStack return_stack;
   // Frame f owns slots (f - 1) * 11 to (f - 1) * 11 + 10 of each slot store.
   std::vector<double> numbers;

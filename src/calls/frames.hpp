@@ -31,6 +31,12 @@ inline size_t slot_index(int32_t frame, int k) {
   // Unsigned arithmetic wraps as the signed sum cast to size_t would.
   return static_cast<size_t>(frame < 1 ? 0 : frame - 1) * kSlotsPerFrame + static_cast<size_t>(k);
 }
+// Enters or leaves frames: the running frame becomes frame `depth` (frame 1
+// while the main program runs).
+inline void set_call_depth(Frames& f, int32_t depth) {
+  f.call_depth = depth;
+  f.own_slots = slot_index(depth, 0);
+}
 inline double read_number_slot(const CallState& cs, int32_t frame, int k) {
   const size_t i = slot_index(frame, k);
   return i < cs.frames.numbers.size() ? cs.frames.numbers[i] : 0.0;
@@ -39,7 +45,7 @@ inline double read_number_slot(const CallState& cs, int32_t frame, int k) {
 // hold the running frame's slots and the next one's (call_routine grows them
 // before it enters a frame), so it is read without a bounds test.
 inline double read_own_number_slot(const CallState& cs, int k) {
-  return cs.frames.numbers[slot_index(cs.frames.call_depth, k)];
+  return cs.frames.numbers[cs.frames.own_slots + static_cast<size_t>(k)];
 }
 // Slot k (below kSlotsPerFrame) of the frame a call is about to enter, `next`
 // being the running frame's number plus one when the call began: the slot
@@ -74,7 +80,7 @@ void grow_slots_for_next_frame(Frames& f);
   const int64_t back = c.position();
   const int64_t calling_statement = cs.statement_start;
   f.return_stack.push_back(static_cast<int32_t>(back));
-  ++f.call_depth;
+  set_call_depth(f, f.call_depth + 1);
   // The depth is bounded by the nesting limit, so the sum cannot overflow.
   if (static_cast<size_t>(f.call_depth) + 1 > f.slot_frames) [[unlikely]]
     grow_slots_for_next_frame(f);
@@ -91,7 +97,7 @@ void continuation_check(CallState& cs);
 inline void leave_frame(CallState& cs) {
   Frames& f = cs.frames;
   if (f.call_depth <= 0) return;
-  --f.call_depth;
+  set_call_depth(f, f.call_depth - 1);
   if (!f.return_stack.empty()) f.return_stack.pop_back();
 }
 

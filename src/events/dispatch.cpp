@@ -52,7 +52,7 @@ bool HandlerCall::run() {
     // The error ends the handler silently; the state it left is undone.
     rt_.code.set_position(position);
     rt_.statement_start = statement;
-    f.call_depth = depth;
+    set_call_depth(f, depth);
     f.return_stack.resize(returns);
     return false;
   }

@@ -45,7 +45,7 @@ Flow stmt_call_varargs_computed(Runtime& rt) {
 Flow stmt_return(Runtime& rt) {
   Frames& f = rt.frames;
   if (f.call_depth <= 0 || f.return_stack.empty()) return Flow::End;
-  --f.call_depth;
+  set_call_depth(f, f.call_depth - 1);
   rt.code.set_position(f.return_stack.back());
   f.return_stack.pop_back();
   return Flow::End;
