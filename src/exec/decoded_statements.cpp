@@ -139,18 +139,30 @@ struct AssignDoubleElementInPlace {
   static constexpr Straight fn = straight<effect>();
 };
 
+// The in-place forms of the commonest subscripts: one long, global or
+// local, or two global ones; none for others.
+Straight element_in_place_fns(const DecodedStatement& d, const ExprNode* const* operands) {
+  bool local0 = false, local1 = false;
+  if (d.count > 2 || !reachable_in_place(d.number, operands, d.count) ||
+      !is_lone_long(operands[0], local0))
+    return nullptr;
+  if (d.count == 1)
+    return local0 ? AssignDoubleElementInPlace<1, true, false>::fn
+                  : AssignDoubleElementInPlace<1, false, false>::fn;
+  if (!local0 && is_lone_long(operands[1], local1) && !local1)
+    return AssignDoubleElementInPlace<2, false, false>::fn;
+  return nullptr;
+}
+
 Straight element_assignment_fns(DecodedStatement& d, const ExprNode* const* operands) {
   if (d.type != static_cast<uint8_t>(VarType::kDouble)) return straight<assign_element<false>>();
-  const ExprNode* second = d.count > 1 ? operands[1] : nullptr;
-  if (d.count <= 2 && reachable_in_place(d.number, operands, d.count))
-    if (const Straight fns =
-            lone_long_fn<AssignDoubleElementInPlace, Straight>(d.count, operands[0], second)) {
-      for (int k = 0; k < d.count; ++k)
-        d.subscript_offset[k] = static_cast<uint32_t>(operands[k]->offset);
-      return fns;
-    }
-  const Straight fns =
-      lone_long_fn<AssignDoubleElementOfLongs, Straight>(d.count, operands[0], second);
+  if (const Straight fns = element_in_place_fns(d, operands)) {
+    for (int k = 0; k < d.count; ++k)
+      d.subscript_offset[k] = static_cast<uint32_t>(operands[k]->offset);
+    return fns;
+  }
+  const Straight fns = lone_long_fn<AssignDoubleElementOfLongs, Straight>(
+      d.count, operands[0], d.count > 1 ? operands[1] : nullptr);
   return fns ? fns : straight<assign_element<true>>();
 }
 
