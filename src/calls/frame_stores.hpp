@@ -18,10 +18,13 @@ inline constexpr int kSlotsPerFrame = 11;
 struct Frames {
   Frames();
 
-  // Set through set_call_depth (calls/frames.hpp), which keeps own_slots.
+  // Changed only by the frame moves of calls/frames.hpp, which keep the two
+  // slot positions below in step with it.
   int32_t call_depth = 0;
-  // Where the running frame's slots start in the slot stores.
+  // Where the running frame's slots start in the slot stores, and where the
+  // next frame's start (a call's arguments go there).
   size_t own_slots = 0;
+  size_t next_slots = 0;
   ReturnStack return_stack;
   // Frame f owns slots (f - 1) * 11 to (f - 1) * 11 + 10 of each slot store.
   std::vector<double> numbers;

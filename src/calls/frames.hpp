@@ -36,6 +36,14 @@ inline size_t slot_index(int32_t frame, int k) {
 inline void set_call_depth(Frames& f, int32_t depth) {
   f.call_depth = depth;
   f.own_slots = slot_index(depth, 0);
+  f.next_slots = slot_index(depth + 1, 0);
+}
+// A call entering the next frame: the depth is never negative, so the frame
+// entered is at least frame 1 and the slot positions need no clamping.
+inline void enter_next_frame(Frames& f) {
+  f.own_slots = f.next_slots;
+  f.call_depth += 1;
+  f.next_slots = static_cast<size_t>(f.call_depth) * kSlotsPerFrame;
 }
 inline double read_number_slot(const CallState& cs, int32_t frame, int k) {
   const size_t i = slot_index(frame, k);
@@ -48,10 +56,10 @@ inline double read_own_number_slot(const CallState& cs, int k) {
   return cs.frames.numbers[cs.frames.own_slots + static_cast<size_t>(k)];
 }
 // Slot k (below kSlotsPerFrame) of the frame a call is about to enter, `next`
-// being the running frame's number plus one when the call began: the slot
-// stores held that frame's slots then, and they never shrink.
-inline void write_next_frame_slot(CallState& cs, int32_t next, int k, double v) {
-  cs.frames.numbers[slot_index(next, k)] = v;
+// being where that frame's slots started (Frames::next_slots) when the call
+// began: the slot stores held them then, and they never shrink.
+inline void write_next_frame_slot(CallState& cs, size_t next, int k, double v) {
+  cs.frames.numbers[next + static_cast<size_t>(k)] = v;
 }
 void write_number_slot_growing(CallState& cs, int32_t frame, int k, double v);
 inline void write_number_slot(CallState& cs, int32_t frame, int k, double v) {
@@ -80,7 +88,7 @@ void grow_slots_for_next_frame(Frames& f);
   const int64_t back = c.position();
   const int64_t calling_statement = cs.statement_start;
   f.return_stack.push_back(static_cast<int32_t>(back));
-  set_call_depth(f, f.call_depth + 1);
+  enter_next_frame(f);
   // The depth is bounded by the nesting limit, so the sum cannot overflow.
   if (static_cast<size_t>(f.call_depth) + 1 > f.slot_frames) [[unlikely]]
     grow_slots_for_next_frame(f);
@@ -93,11 +101,14 @@ void grow_slots_for_next_frame(Frames& f);
 // After a call: a ContinuationMarker runs the block that follows it.
 void continuation_check(CallState& cs);
 
-// Leaving a frame at a routine end; never below the main program.
+// Leaving a frame at a routine end; never below the main program. The frame
+// left becomes the next frame of the one returned to.
 inline void leave_frame(CallState& cs) {
   Frames& f = cs.frames;
   if (f.call_depth <= 0) return;
-  set_call_depth(f, f.call_depth - 1);
+  f.next_slots = f.own_slots;
+  f.call_depth -= 1;
+  f.own_slots = slot_index(f.call_depth, 0);
   if (!f.return_stack.empty()) f.return_stack.pop_back();
 }
 

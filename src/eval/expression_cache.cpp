@@ -322,7 +322,7 @@ double ExpressionCache::element_value(Runtime& rt, const FastOp& element) {
 // The arguments into the next frame's slots, then the call.
 double ExpressionCache::call_value(Runtime& rt, const FastOp& call) {
   const FastOp op = call;
-  const int32_t next = rt.frames.call_depth + 1;
+  const size_t next = rt.frames.next_slots;
   for (int k = 0; k < op.operands; ++k)
     write_next_frame_slot(rt, next, k, run_value(rt, runs_[operand_runs_[op.first + k]]));
   return function_result(rt, op.after, op.position);

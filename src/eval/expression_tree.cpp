@@ -101,15 +101,16 @@ NodeFn element_fn(const FastOp& op) {
 
 // The arguments into the next frame's slots, then the call.
 TAILRUN_REGCALL double call(Runtime& rt, const ExprNode& n) {
-  const int32_t next = rt.frames.call_depth + 1;
+  const size_t next = rt.frames.next_slots;
   for (int k = 0; k < n.count; ++k) write_next_frame_slot(rt, next, k, run(rt, n.list[k]));
   return function_result(rt, n.after, n.position);
 }
 
-// The same with one argument, the commonest.
-TAILRUN_REGCALL double call_one(Runtime& rt, const ExprNode& n) {
-  const double argument = run(rt, n.list[0]);  // calls in it leave the depth as it was
-  write_next_frame_slot(rt, rt.frames.call_depth + 1, 0, argument);
+// The same with one argument, the commonest. Kept out of line: it is also
+// the fallback of the forms that work their argument out in place.
+[[gnu::noinline]] TAILRUN_REGCALL double call_one(Runtime& rt, const ExprNode& n) {
+  const size_t next = rt.frames.next_slots;
+  write_next_frame_slot(rt, next, 0, run(rt, n.list[0]));
   return function_result(rt, n.after, n.position);
 }
 
@@ -224,6 +225,37 @@ TAILRUN_REGCALL double guarded_root(Runtime& rt, const ExprNode& n) {
 // A run evaluated on the stack machine.
 TAILRUN_REGCALL double stack_run(Runtime& rt, const ExprNode& n) {
   return rt.expressions.evaluate_pure(rt, n.run);
+}
+
+// --- calls whose argument is worked out in place -----------------------------
+
+// A call whose one argument is a long parameter plus or minus a constant (a
+// recursion's f(n - 1)) works the argument out itself. Where the parameter is
+// not whole or the nesting is at its limit, the general form runs.
+template <uint8_t Op>
+TAILRUN_REGCALL double call_one_step(Runtime& rt, const ExprNode& n) {
+  const ExprNode* root = n.list[0];
+  const ExprNode* top = root->a;
+  double p;
+  if (rt.nesting >= NestingGuard::kLimit || !read_in_place<Leaf::Parameter>(rt, *top->a, p))
+      [[unlikely]]
+    return call_one(rt, n);
+  count_steps(rt, root->op_count);
+  write_next_frame_slot(rt, rt.frames.next_slots, 0, combine_numbers(rt, Op, p, top->value));
+  return function_result(rt, n.after, n.position);
+}
+
+// The form of a call with one argument, whose run is `argument`.
+NodeFn call_one_fn(const ExprNode* argument) {
+  if (argument->fn != guarded_root) return call_one;
+  const NodeFn top = argument->a->fn;
+  if (top == BinaryConstant<54>::Left<Leaf::Parameter>::fn) return call_one_step<54>;
+  if (top == BinaryConstant<55>::Left<Leaf::Parameter>::fn) return call_one_step<55>;
+  return call_one;
+}
+
+bool is_call(NodeFn fn) {
+  return fn == call || fn == call_one || fn == call_one_step<54> || fn == call_one_step<55>;
 }
 
 NodeFn operand_fn(const FastOp& op) {
@@ -346,7 +378,7 @@ bool is_lone_long(const ExprNode* root, bool& local) {
 }
 
 bool calls_nothing(const ExprNode* n) {
-  if (n->fn == call || n->fn == call_one || n->fn == stack_run) return false;
+  if (is_call(n->fn) || n->fn == stack_run) return false;
   if (n->a != nullptr && !calls_nothing(n->a)) return false;
   if (n->b != nullptr && !calls_nothing(n->b)) return false;
   if (n->list != nullptr)
@@ -359,6 +391,7 @@ const ExprNode* ExpressionTrees::operand(const FastOp& op, const ExprNode* const
   if (op.kind == FastOpKind::Builtin) return op.node;  // compiled with its arguments
   ExprNode& n = make();
   n.fn = operand_fn(op);
+  if (n.fn == call_one) n.fn = call_one_fn(list[0]);
   if (op.kind == FastOpKind::Element && op.code == static_cast<uint8_t>(VarType::kDouble))
     if (const NodeFn fn = lone_long_fn<DoubleElementOfLongs, NodeFn>(
             op.operands, list[0], op.operands > 1 ? list[1] : nullptr)) {

@@ -370,7 +370,7 @@ TAILRUN_REGCALL Form next(Runtime& rt, const DecodedStatement& d) {
 // The arguments into the next frame's slots, then the call from where the
 // arguments end.
 TAILRUN_REGCALL Form call(Runtime& rt, const DecodedStatement& d) {
-  const int32_t next = rt.frames.call_depth + 1;
+  const size_t next = rt.frames.next_slots;
   for (int k = 0; k < d.count; ++k)
     write_next_frame_slot(rt, next, k, value_of(rt, rt.statements.operand_run(d, k)));
   rt.code.set_position(d.next);

@@ -378,6 +378,14 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "    endroutine\n"
       "r5: result long[90]\n"
       "    endroutine\n"
+      // Calls whose argument is a parameter plus or minus a constant, also
+      // where the parameter is not whole.
+      "routine step_down\n"
+      "    result call:double halve(param.long[0] - 1) + call:double halve(param.long[1] + 2)\n"
+      "    endroutine\n"
+      "routine halve\n"
+      "    result param.double[0] / 2\n"
+      "    endroutine\n"
       "routine own_local\n"
       "    declare long[0]\n"
       "    local.long[0] = 1\n"
@@ -520,6 +528,10 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "print call:double lone_results(4, 0) + call:double lone_results(5, 0), stay\n"
        "print \" \", stay\nprint call:long lone_results(6, 0)",
        "6 4 4.500000000 8.250000000 0"},
+      {"calls whose argument is a parameter and a constant",
+       "print call:double step_down(4, -3), stay\nprint \" \", stay\n"
+       "print call:double step_down(2.5, 6.5)",
+       "1 4.500000000"},
       {"a jump on an element past the array table",
        "declare double[7](3, 4)\nprint call:double far_element(1)", nullptr},
       {"in-place reads that fall back",
@@ -587,6 +599,14 @@ TEST(StatementCache, MalformedImagesMatchThePlainReading) {
       "1\n",
       // A call followed by a continuation block.
       ".code\ncall 0()\n.byte 33\nprint 1\nend\n",
+      // A routine that runs off the image's end within a call's argument, so
+      // that its frame stays entered, once through each kind of call.
+      ".code\nlong[1] = call:long outer(call:long tail_end(1))\nprint long[1], stay\n"
+      "long[1] = call:long outer(call:long tail_end(1) + 1)\nprint long[1], stay\n"
+      "call plain_outer(call:long tail_end(1))\nprint long[2]\nend\n"
+      "routine outer\n    result param.long[0] + 1\n    endroutine\n"
+      "routine plain_outer\n    long[2] = param.long[0]\n    endroutine\n"
+      "routine tail_end\n    result 5\n",
   };
   int k = 0;
   for (const char* source : sources)
