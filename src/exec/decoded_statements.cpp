@@ -310,8 +310,8 @@ bool has_cycle(const Runtime& rt, const DecodedStatement& step) {
   const DecodedStatement* f = step.target_form;
   bool closed = true;
   for (int n = 1; n <= kMaxCycle; ++n) {
-    // A statement read the plain way, or not reached yet, has no form.
-    if (f == nullptr || f == &StatementCache::unresolved_ || !goes_straight(*f)) break;
+    // A statement read the plain way, or not reached yet, has no run.
+    if (f->run == nullptr || !goes_straight(*f)) break;
     closed = closed && calls_nothing(rt, *f);
     f = f->next_form;
     if (f == &step) {
@@ -390,7 +390,7 @@ inline Form result_then_end(Runtime& rt, const DecodedStatement& d, double v) {
   rt.frames.result_number = v;
   rt.frames.result_is_string = false;
   const Form on = continue_after(rt, d);
-  if (on == nullptr || on->kind != DecodedKind::RoutineEnd) return on;
+  if (on->kind != DecodedKind::RoutineEnd) return on;
   count_steps(rt);
   rt.statement_start = on->at;
   return routine_end(rt, *on);

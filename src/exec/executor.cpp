@@ -45,19 +45,15 @@ void run_statements(Runtime& rt) {
   // evaluations under way read in place.
   detach_text_views(rt);
   NestingGuard guard(rt);
-  for (;;) {
-    const int64_t start = rt.code.position();
-    if (const DecodedStatement* d = rt.statements.at(rt, start)) {
-      // Form after form while the statements are decoded; forms never move.
-      do {
-        count_steps(rt);
-        rt.statement_start = d->at;
-        d = d->run(rt, *d);
-        if (d == &StatementCache::end_) return;
-      } while (d != nullptr);
-    } else if (!run_plain(rt, start)) {
-      return;
+  for (const DecodedStatement* d = rt.statements.at(rt, rt.code.position());;) {
+    // Form after form while the statements are decoded; forms never move.
+    while (d->run != nullptr) {
+      count_steps(rt);
+      rt.statement_start = d->at;
+      d = d->run(rt, *d);
     }
+    if (d == &StatementCache::end_ || !run_plain(rt, rt.code.position())) return;
+    d = rt.statements.at(rt, rt.code.position());
   }
 }
 

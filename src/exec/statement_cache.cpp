@@ -32,18 +32,18 @@ void StatementCache::clear() {
 }
 
 const DecodedStatement* StatementCache::decode_at(Runtime& rt, int64_t position) {
-  if (!enabled_) return nullptr;
+  if (!enabled_) return &plain_;
   if (index_.size() != static_cast<size_t>(rt.code.size())) {
     clear();
     index_.assign(static_cast<size_t>(rt.code.size()), nullptr);
   }
-  if (position < 0 || static_cast<uint64_t>(position) >= index_.size()) return nullptr;
+  if (position < 0 || static_cast<uint64_t>(position) >= index_.size()) return &plain_;
   DecodedStatement d{};
   const size_t runs_before = operand_runs_.size();
   if (!decode(rt, position, d)) {
     operand_runs_.resize(runs_before);
     index_[static_cast<size_t>(position)] = &plain_;
-    return nullptr;
+    return &plain_;
   }
   d.at = position;
   d.next_form = d.target_form = &unresolved_;

@@ -53,8 +53,9 @@ struct LoopStepCache {
 
 // Runs a form, chosen once for its kind and the type it stores. It leaves
 // the stream where execution goes on and gives the form found there, so
-// the executor runs form after form without looking them up; null when the
-// statement there is read the plain way, StatementCache::end_ when the
+// the executor runs form after form without looking them up. Where there is
+// none to run it gives a form without a run: StatementCache::plain_ where
+// the statement is read the plain way, StatementCache::end_ when the
 // activation ends.
 using DecodedFn = const DecodedStatement*(TAILRUN_REGCALL*)(Runtime& rt, const DecodedStatement& d);
 
@@ -82,8 +83,8 @@ struct DecodedStatement {
   int64_t position;       // the variable's byte position; a call's entry
   int64_t next;           // where the stream continues after the statement
   int64_t target;         // where a jump goes
-  // The forms at `next` and `target`, looked up on first use: null for a
-  // statement read the plain way, StatementCache::unresolved_ until then.
+  // The forms at `next` and `target`, looked up on first use:
+  // StatementCache::unresolved_ until then.
   mutable const DecodedStatement* next_form;
   mutable const DecodedStatement* target_form;
   mutable LoopStepCache loop;  // a loop step's
@@ -100,12 +101,11 @@ class StatementCache {
   // Forgets everything decoded: the image's bytes are about to change.
   void clear();
 
-  // The form of the statement at `position`, decoded on first use; null
+  // The form of the statement at `position`, decoded on first use; plain_
   // when it is read the plain way.
   const DecodedStatement* at(Runtime& rt, int64_t position) {
     if (static_cast<uint64_t>(position) < index_.size()) {
       const DecodedStatement* form = index_[static_cast<size_t>(position)];
-      if (form == &plain_) return nullptr;
       if (form != nullptr) return form;
     }
     return decode_at(rt, position);
@@ -119,8 +119,10 @@ class StatementCache {
     return form;
   }
 
-  // What a form gives when its activation ends.
+  // What a form gives when its activation ends, and the form of every
+  // statement read the plain way. Neither has a run.
   static const DecodedStatement end_;
+  static const DecodedStatement plain_;
   // A successor not looked up yet.
   static const DecodedStatement unresolved_;
 
@@ -139,10 +141,9 @@ class StatementCache {
   bool pure_runs(Runtime& rt, int64_t& at, int count);
 
   bool enabled_ = true;
-  // Per image position: null while not decoded, &plain_ for a statement read
-  // the plain way, else its form.
+  // Per image position: null while not decoded, else its form (plain_ for
+  // a statement read the plain way).
   std::vector<const DecodedStatement*> index_;
-  static const DecodedStatement plain_;
   std::deque<DecodedStatement> forms_;         // never move: a running form stays valid
   std::vector<const ExprNode*> operand_runs_;  // compiled pure expression runs
 };
