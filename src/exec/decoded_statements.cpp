@@ -126,7 +126,7 @@ struct AssignDoubleElementInPlace {
   static TAILRUN_REGCALL void effect(Runtime& rt, const DecodedStatement& d) {
     int32_t at[2];
     if (rt.nesting >= NestingGuard::kLimit ||
-        !subscripts_in_place<Count, Local0, Local1>(rt, d.subscript_offset, at)) [[unlikely]]
+        !subscripts_in_place<Count, Local0, Local1>(rt, d.long_offsets, at)) [[unlikely]]
       return out_of_line<AssignDoubleElementOfLongs<Count, Local0, Local1>::effect>(rt, d);
     count_steps(rt, Count);
     constexpr VarType t = VarType::kDouble;
@@ -158,7 +158,7 @@ Straight element_assignment_fns(DecodedStatement& d, const ExprNode* const* oper
   if (d.type != static_cast<uint8_t>(VarType::kDouble)) return straight<assign_element<false>>();
   if (const Straight fns = element_in_place_fns(d, operands)) {
     for (int k = 0; k < d.count; ++k)
-      d.subscript_offset[k] = static_cast<uint32_t>(operands[k]->offset);
+      d.long_offsets[k] = static_cast<uint32_t>(operands[k]->offset);
     return fns;
   }
   const Straight fns = lone_long_fn<AssignDoubleElementOfLongs, Straight>(
@@ -213,13 +213,14 @@ TAILRUN_REGCALL Form jump_in_place(Runtime& rt, const DecodedStatement& d) {
   return branch(rt, d, comparison_holds(Op, compare_numbers(l, r)));
 }
 
-// The same for two local long variables of one type, compared as integers.
+// The same for two local long variables, compared as integers; their byte
+// positions are in the form.
 template <uint8_t Op>
-TAILRUN_REGCALL Form jump_unless_local_pair(Runtime& rt, const DecodedStatement& d) {
-  const ExprNode* top = d.value->a;
+TAILRUN_REGCALL Form jump_unless_local_longs(Runtime& rt, const DecodedStatement& d) {
   int32_t l, r;
   if (!nests_in_place<Leaf::LocalLong, Leaf::LocalLong>(rt) ||
-      !long_in_place(rt, *top->a, true, l) || !long_in_place(rt, *top->b, true, r)) [[unlikely]]
+      !long_in_place(rt, VarType::kLong, d.long_offsets[0], true, l) ||
+      !long_in_place(rt, VarType::kLong, d.long_offsets[1], true, r)) [[unlikely]]
     return jump_unless<Op, false>(rt, d);
   count_steps(rt, d.value->op_count);
   return branch(rt, d, comparison_holds(Op, compare_numbers(l, r)));
@@ -234,16 +235,21 @@ struct JumpUnlessConstant {
 };
 
 // Counters, long variables and parameters, are read in place; so are two
-// global longs or two local longs of one type compared, and an element
-// indexed by a local compared with a local double (a sort's scan).
+// global longs or two local longs compared, and an element indexed by a
+// local compared with a local double (a sort's scan).
 template <uint8_t Op>
-DecodedFn jump_unless_fn(const ExprNode* top, bool right_constant) {
+DecodedFn jump_unless_fn(DecodedStatement& d, const ExprNode* top, bool right_constant) {
   if (!right_constant) {
     if (element_leaf_of(top->a) == Leaf::LocalLongElement && leaf_of(top->b) == Leaf::LocalDouble)
       return jump_in_place<Op, Leaf::LocalLongElement, Leaf::LocalDouble>;
     const Leaf l = leaf_of(top->a);
     if (l != leaf_of(top->b)) return jump_unless<Op, false>;
-    if (l == Leaf::LocalLong && top->a->code == top->b->code) return jump_unless_local_pair<Op>;
+    constexpr uint8_t long_code = static_cast<uint8_t>(VarType::kLong);
+    if (l == Leaf::LocalLong && top->a->code == long_code && top->b->code == long_code) {
+      d.long_offsets[0] = static_cast<uint32_t>(top->a->offset);
+      d.long_offsets[1] = static_cast<uint32_t>(top->b->offset);
+      return jump_unless_local_longs<Op>;
+    }
     if (l == Leaf::GlobalLong) return jump_in_place<Op, Leaf::GlobalLong, Leaf::GlobalLong>;
     return jump_unless<Op, false>;
   }
@@ -251,23 +257,23 @@ DecodedFn jump_unless_fn(const ExprNode* top, bool right_constant) {
   return fn != nullptr ? fn : jump_unless<Op, true>;
 }
 
-DecodedFn conditional_jump_fn(const DecodedStatement& d) {
+DecodedFn conditional_jump_fn(DecodedStatement& d) {
   bool right_constant = false;
   const ExprNode* top = top_operator(d.value, right_constant);
   if (top == nullptr || top->code < 60 || top->code > 65) return jump_if_zero;
   switch (top->code) {
     case 60:
-      return jump_unless_fn<60>(top, right_constant);
+      return jump_unless_fn<60>(d, top, right_constant);
     case 61:
-      return jump_unless_fn<61>(top, right_constant);
+      return jump_unless_fn<61>(d, top, right_constant);
     case 62:
-      return jump_unless_fn<62>(top, right_constant);
+      return jump_unless_fn<62>(d, top, right_constant);
     case 63:
-      return jump_unless_fn<63>(top, right_constant);
+      return jump_unless_fn<63>(d, top, right_constant);
     case 64:
-      return jump_unless_fn<64>(top, right_constant);
+      return jump_unless_fn<64>(d, top, right_constant);
     default:
-      return jump_unless_fn<65>(top, right_constant);
+      return jump_unless_fn<65>(d, top, right_constant);
   }
 }
 
@@ -569,7 +575,7 @@ Straight straight_fns(DecodedStatement& d, const ExprNode* const* operands) {
 }
 
 // The forms of the other statements.
-DecodedFn control_fn(const DecodedStatement& d) {
+DecodedFn control_fn(DecodedStatement& d) {
   switch (d.kind) {
     case DecodedKind::AssignGlobal:
     case DecodedKind::AssignLocal:

@@ -76,8 +76,9 @@ struct DecodedStatement {
   mutable bool closed;  // and whether none of them runs a routine
   int16_t number;       // array number
   uint32_t first;       // first entry in the operand runs
-  // An element assigned in place: its lone long subscripts' byte positions.
-  uint32_t subscript_offset[2];
+  // The byte positions of the lone long variables a form reads in place:
+  // an assigned element's subscripts, or the two locals a jump compares.
+  uint32_t long_offsets[2];
   const ExprNode* value;  // the pure run of the value or condition
   int64_t at;             // where the statement starts
   int64_t position;       // the variable's byte position; a call's entry
