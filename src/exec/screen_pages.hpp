@@ -42,10 +42,13 @@ std::optional<int> page_number(int32_t value);
 
 class ScreenPages {
  public:
-  ScreenPages() : cells_(static_cast<size_t>(kPageCount) * kPageCells) {}
-
-  // The cells of page 0 to 7.
-  os::CharCell* page(int number) { return &cells_[static_cast<size_t>(number) * kPageCells]; }
+  // The cells of page 0 to 7. The pages are made on first use: most programs
+  // never use them, and every start would otherwise fill 64 KB for them.
+  os::CharCell* page(int number) {
+    if (cells_.empty()) [[unlikely]]
+      cells_.resize(static_cast<size_t>(kPageCount) * kPageCells);
+    return &cells_[static_cast<size_t>(number) * kPageCells];
+  }
   // Cell n of a page; null when n is outside the page.
   os::CharCell* cell(int page_number, int64_t n);
 
