@@ -386,6 +386,15 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
       "routine halve\n"
       "    result param.double[0] / 2\n"
       "    endroutine\n"
+      // A sum whose operand is such a call, which changes the variable summed.
+      "routine sum_over_call\n"
+      "    double[3] = double[3] + call:long bump_by(param.long[0] + 1)\n"
+      "    result double[3]\n"
+      "    endroutine\n"
+      "routine bump_by\n"
+      "    double[3] = double[3] + param.long[0]\n"
+      "    result 1\n"
+      "    endroutine\n"
       "routine own_local\n"
       "    declare long[0]\n"
       "    local.long[0] = 1\n"
@@ -530,8 +539,9 @@ TEST(StatementCache, CompiledExpressionsMatchThePlainReading) {
        "6 4 4.500000000 8.250000000 0"},
       {"calls whose argument is a parameter and a constant",
        "print call:double step_down(4, -3), stay\nprint \" \", stay\n"
-       "print call:double step_down(2.5, 6.5)",
-       "1 4.500000000"},
+       "print call:double step_down(2.5, 6.5), stay\nprint \" \", stay\n"
+       "double[3] = 1\nprint call:double sum_over_call(4)",
+       "1 4.500000000 2"},
       {"a jump on an element past the array table",
        "declare double[7](3, 4)\nprint call:double far_element(1)", nullptr},
       {"in-place reads that fall back",
